@@ -1,0 +1,12 @@
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class PlaceholderApplication  : public juce::JUCEApplication
+{
+public:
+    const juce::String getApplicationName() override    { return "Sennic"; }
+    const juce::String getApplicationVersion() override { return "1.1.7"; }
+    void initialise (const juce::String&) override      { quit(); }
+    void shutdown() override {}
+};
+
+START_JUCE_APPLICATION (PlaceholderApplication)

@@ -1,0 +1,50 @@
+# Builds the JUCE modules once, into one static library that every target shares.
+# Runtime-and-engine-only builds (SENNIC_BUILD_APP=OFF: sanitizers, fuzzing) compile
+# juce_core alone; the application adds the windowing modules.
+
+add_library (sennic_juce STATIC)
+
+set (sennic_juce_modules juce::juce_core)
+
+if (SENNIC_BUILD_APP)
+    list (APPEND sennic_juce_modules
+          juce::juce_events
+          juce::juce_data_structures
+          juce::juce_graphics
+          juce::juce_gui_basics
+          juce::juce_gui_extra)
+endif()
+
+target_link_libraries (sennic_juce
+    PRIVATE
+        ${sennic_juce_modules}
+    PUBLIC
+        juce::juce_recommended_config_flags)
+
+target_compile_definitions (sennic_juce
+    PUBLIC
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=1
+        JUCE_MODAL_LOOPS_PERMITTED=1
+        JUCE_STANDALONE_APPLICATION=1
+        JUCE_REPORT_APP_USAGE=0
+        JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
+    INTERFACE
+        $<TARGET_PROPERTY:sennic_juce,COMPILE_DEFINITIONS>)
+
+target_include_directories (sennic_juce
+    INTERFACE
+        $<TARGET_PROPERTY:sennic_juce,INCLUDE_DIRECTORIES>)
+
+set_target_properties (sennic_juce PROPERTIES POSITION_INDEPENDENT_CODE TRUE)
+
+# Debian's JUCE uses the system's libcurl (the version check), libpng and libjpeg
+# in place of the copies it strips; whoever links sennic_juce links them after it.
+if (CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    target_link_libraries (sennic_juce PUBLIC juce::pkgconfig_JUCE_CURL_LINUX_DEPS)
+    if (SENNIC_BUILD_APP)
+        target_link_libraries (sennic_juce PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    endif()
+endif()
+

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs a command under a private Xvfb server of its own and stops the server afterwards.
+# Usage: with-xvfb.sh COMMAND [ARG ...]   (the command's exit code is returned)
+set -u
+
+fifo_dir=$(mktemp -d)
+trap 'rm -rf "$fifo_dir"' EXIT
+mkfifo "$fifo_dir/display"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo_dir/display" 2>"$fifo_dir/xvfb.log" &
+xvfb_pid=$!
+
+display_number=""
+read -r -t 20 display_number <"$fifo_dir/display" || true
+if [ -z "$display_number" ]; then
+    echo "with-xvfb.sh: Xvfb did not start" >&2
+    cat "$fifo_dir/xvfb.log" >&2
+    kill "$xvfb_pid" 2>/dev/null
+    exit 1
+fi
+
+export DISPLAY=":$display_number"
+"$@"
+status=$?
+
+kill "$xvfb_pid" 2>/dev/null
+wait "$xvfb_pid" 2>/dev/null
+exit $status
