@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <string>
+
+//==============================================================================
+/*
+    Web look-ups: a word, or all the words of a text, sent to a reference site in
+    the user's browser.
+
+    The word and the search runs are percent-encoded (every UTF-8 byte except the
+    unreserved A-Z a-z 0-9 - . _ ~ becomes %XX) before they enter a template, so
+    nothing the writer typed can reach the command line that opens the browser, and
+    non-ASCII words arrive as their UTF-8 bytes. A composed word look-up never
+    exceeds WebAddresses::maxWordLookupBytes (a longer one is not opened), an
+    all-words search never exceeds WebAddresses::maxSearchAllBytes (runs that do
+    not fit are left out).
+*/
+
+//==============================================================================
+/** Percent-encodes every byte of a UTF-8 text except the unreserved characters. */
+std::string percentEncodeUtf8 (const juce::String& text);
+
+/** The address for a word look-up, or an empty text when the address would be
+    longer than WebAddresses::maxWordLookupBytes. The template holds one "%s". */
+std::string composeWordLookup (const char* urlTemplate, const juce::String& word);
+
+/** The all-words search address: the letter-and-digit runs of the text joined by
+    "+" between the search prefix and suffix. */
+std::string composeSearchAll (const juce::String& searchText);
+
+//==============================================================================
+/** Opens an address in the default browser; nothing is reported. */
+void openInBrowser (const char* address);
+
+/** Opens the look-up of one word with a template from WebAddresses. */
+void openWordLookup (const char* urlTemplate, const juce::String& word);
+
+/** Opens the all-words search of a text. */
+void openSearchAll (const juce::String& searchText);
+
+//==============================================================================
+/** What opens an address. The default makes a juce::URL of it and launches the
+    default browser; tests install one that records the address instead. */
+using BrowserLauncher = std::function<void (const juce::String& address)>;
+
+/** Replaces the launcher; an empty function brings back the default. */
+void setBrowserLauncher (BrowserLauncher launcher);
