@@ -1,0 +1,33 @@
+#pragma once
+
+#include "DvString.h"
+
+//==============================================================================
+/*  Scanners for small XML-like texts held in memory, and the five predefined XML
+    entities. The scanners know no nesting, comments or character references; they
+    step through whole UTF-8 characters, match tag and attribute patterns without
+    regard to ASCII case, and never read past the given length or a terminator.
+*/
+
+/** Finds an attribute value inside the first start tag of a text (whose first byte is
+    taken to be its "<"). The pattern includes the equals sign and the opening quote,
+    e.g. id=" ; it is matched only before the tag's first ">". The value runs from just
+    after the pattern to the next double quote. Returns the value's first byte and
+    writes its length (only on success), or returns null. */
+const char* dvFindTagAttribute (const char* text, int length,
+                                const char* pattern, int patternLength,
+                                int* valueLength);
+
+/** Finds the first element "<tagName ... </tagName>" within the first length bytes
+    and copies it, start tag through end tag, into element. Returns the byte offset of
+    its start tag, or -1 (with element cleared). The first closing tag after the start
+    tag ends the element. */
+int dvExtractElement (const char* text, int length, const char* tagName, DvString& element);
+
+/** Replaces &amp; &lt; &gt; &quot; and &apos; (in any case) within the first length
+    bytes; any other ampersand is kept. The result ends at the first NUL. */
+DvString dvXmlDecodeEntities (const char* text, int length);
+
+/** Replaces the five special characters " & ' < > of a NUL-terminated text by their
+    entities; everything else is copied unchanged. */
+DvString dvXmlEncodeEntities (const char* text);
