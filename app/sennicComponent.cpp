@@ -1,4 +1,7 @@
 #include "sennicComponent.h"
+#include "LineRules.h"
+
+#include "BinaryData.h"
 
 namespace
 {
@@ -116,7 +119,8 @@ sennicComponent::sennicComponent()
     addButton = makeButton ({}, "Add", "Add Cut-Up to end of the list!", 7);
     editButton = makeButton ({}, "Edit", "Edit current list item in the Cut-Up editor!", 9);
 
-    // TODO: decode the built-in document icon once the program's binary data lands.
+    documentIcon = juce::Drawable::createFromImageData (BinaryData::document_icon_png,
+                                                        (size_t) BinaryData::document_icon_pngSize);
     rulecombobox->setColour (juce::ComboBox::buttonColourId, buttonColour);
 
     for (auto* editor : { static_cast<juce::TextEditor*> (TextEditor1.get()),

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+//==============================================================================
+/*
+    Line rules: texts of numbers, one per cut-up line, each the number of words of
+    that line ("4 4 4 4").
+*/
+
+/** The most lines a rule may have, and the most words a line may have. */
+enum
+{
+    maxRuleLines = 50,
+    maxRuleWords = 20
+};
+
+/** True when the text holds 1 to 50 numbers of 1 to 20 each. A number is a run of
+    letters and digits; its value is its leading ASCII digits (0 when it starts with a
+    letter). */
+bool isValidLineRule (const juce::String& rule);
+
+/** Selects every item whose text equals the text (the last one wins); when the box
+    holds fewer than 2 items or none is equal, adds the text as a new item and selects
+    it. Selections are made with a change message. */
+void selectOrAddComboItem (juce::ComboBox* box, juce::String text);
+
+/** Replaces typographic dashes, quotes and the ellipsis by plain characters. */
+void normaliseTypography (juce::String& text);
