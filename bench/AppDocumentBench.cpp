@@ -1,0 +1,77 @@
+#include <benchmark/benchmark.h>
+
+#include "DocumentFormat.h"
+#include "MyFileReader.h"
+
+namespace
+{
+    /** A document whose texts total about the given number of bytes: three ideas,
+        many sections, a few rules and a cut-up, with some characters to escape. */
+    DocumentContents makeDocument (size_t totalBytes)
+    {
+        const juce::String line ("Rain & \"snow\" falls <down> on the town's old roofs, K\xc3\xa4se\n");
+        const auto lineBytes = line.getNumBytesAsUTF8();
+        const auto linesPerPart = (int) (totalBytes / 5 / lineBytes) + 1;
+
+        DocumentContents c;
+
+        for (auto& idea : c.ideas)
+            idea = juce::String::repeatedString (line, linesPerPart);
+
+        const auto section = juce::String::repeatedString (line, 8);
+        for (int i = 0; i < linesPerPart / 8; ++i)
+            c.sections.add (section);
+
+        c.rules.addArray ({ "4 4 4 4", "4 5 4 5", "3 3 3", "8 8" });
+        c.cutUp = juce::String::repeatedString (line, linesPerPart);
+        return c;
+    }
+
+    void writeDocument (benchmark::State& state)
+    {
+        const auto contents = makeDocument ((size_t) state.range (0) << 20);
+        const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("sennic-bench.sennic");
+        size_t written = 0;
+
+        for (auto _ : state)
+        {
+            auto stream = openFileForReplacing (file);
+            const auto stored = buildStoredDocument (contents);
+            const bool ok = stream != nullptr && stream->write (stored.data(), stored.size()) && stream->commit();
+
+            if (! ok)
+                state.SkipWithError ("write failed");
+
+            written = stored.size();
+        }
+
+        state.SetBytesProcessed ((int64_t) (written * (size_t) state.iterations()));
+        file.deleteFile();
+    }
+
+    void parseDocument (benchmark::State& state)
+    {
+        const auto contents = makeDocument ((size_t) state.range (0) << 20);
+        const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("sennic-bench-read.sennic");
+        const auto stored = buildStoredDocument (contents);
+        file.replaceWithData (stored.data(), stored.size());
+
+        for (auto _ : state)
+        {
+            MyFileReader reader;
+
+            if (! reader.read (file))
+                state.SkipWithError ("read failed");
+
+            const auto parsed = parseStoredDocument (reader.data.get());
+            benchmark::DoNotOptimize (parsed.sections.size());
+        }
+
+        state.SetBytesProcessed ((int64_t) (stored.size() * (size_t) state.iterations()));
+        file.deleteFile();
+    }
+}
+
+// Sizes in MB of document text: time must grow linearly (5 MB about 5 times 1 MB).
+BENCHMARK (writeDocument)->Arg (1)->Arg (5)->Unit (benchmark::kMillisecond);
+BENCHMARK (parseDocument)->Arg (1)->Arg (5)->Unit (benchmark::kMillisecond);
