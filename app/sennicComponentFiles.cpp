@@ -1,12 +1,230 @@
-// Stubs until the document file code lands.
+// The file side of a document: opening, importing, saving and the questions that
+// FileBasedDocument asks while saving.
+
 #include "sennicComponent.h"
 
-bool sennicComponent::loadFromFile (const juce::File&)                              { return false; }
-bool sennicComponent::importTextFile (const juce::File&)                            { return false; }
-void sennicComponent::setDocumentFile (const juce::File&, juce::RecentlyOpenedFilesList*) {}
-juce::File sennicComponent::getSuggestedSaveAsFile (const juce::File& defaultFile)  { return defaultFile; }
-juce::String sennicComponent::getDocumentTitle()                                    { return documentName; }
-juce::Result sennicComponent::loadDocument (const juce::File&)                      { return juce::Result::ok(); }
-juce::Result sennicComponent::saveDocument (const juce::File&)                      { return juce::Result::fail ("The file could not be written - is it write protected?"); }
-juce::File sennicComponent::getLastDocumentOpened()                                 { return {}; }
-void sennicComponent::setLastDocumentOpened (const juce::File&)                     {}
+#include "DocumentFormat.h"
+#include "LineRules.h"
+#include "MyFileReader.h"
+#include "sennic_MultiDocumentPanel.h"
+#include "sennic_Window.h"
+
+#include "DvStringJuce.h"
+#include "LyricLoader.h"
+
+#include <limits>
+
+namespace
+{
+    const char* const documentExtension = ".sennic";
+    const juce::uint32 documentTabColour = 0xFFFCEFEF;
+
+    /** The text from the last "." of the file name, dot included, or empty. */
+    juce::String extensionOf (const juce::File& file)
+    {
+        const auto name = file.getFileName();
+        const auto dot = name.lastIndexOfChar ('.');
+        return dot >= 0 ? name.substring (dot) : juce::String();
+    }
+
+    juce::String nameWithoutExtension (const juce::String& path)
+    {
+        if (path.isEmpty())
+            return {};
+
+        auto name = path.fromLastOccurrenceOf (juce::File::getSeparatorString(), false, false);
+        const auto dot = name.lastIndexOfChar ('.');
+        return dot > 0 ? name.substring (0, dot) : name;
+    }
+}
+
+//==============================================================================
+bool sennicComponent::writeDocument (const juce::File& file)
+{
+    auto stream = openFileForReplacing (file);
+
+    if (stream == nullptr)
+        return false;
+
+    DocumentContents contents;
+    contents.ideas[0] = TextEditor1->getText();
+    contents.ideas[1] = TextEditor2->getText();
+    contents.ideas[2] = TextEditor3->getText();
+    contents.sections = lyrichistorylistbox->items;
+
+    for (int i = 0; i < rulecombobox->getNumItems(); ++i)
+        contents.rules.add (rulecombobox->getItemText (i));
+
+    contents.cutUp = LyricsTextEditor->getText();
+
+    const auto stored = buildStoredDocument (contents);
+
+    // Nothing replaces the old file unless every byte was written, flushed and closed.
+    return stream->write (stored.data(), stored.size()) && stream->commit();
+}
+
+bool sennicComponent::parseDocument (const MyFileReader* reader)
+{
+    if (reader == nullptr)
+        return false;
+
+    const auto parsed = parseStoredDocument (reader->data.get());
+
+    searchableTextEditor* ideaEditors[] = { TextEditor1.get(), TextEditor2.get(), TextEditor3.get() };
+
+    for (int i = 0; i < 3; ++i)
+        if (parsed.hasIdea[i])
+            ideaEditors[i]->setText (parsed.ideas[i]);
+
+    if (! parsed.sections.isEmpty())
+    {
+        lyrichistorylistbox->items.addArray (parsed.sections);
+        lyrichistorylistbox->updateContent();
+        lyrichistorylistbox->repaint();
+    }
+
+    for (auto& rule : parsed.rules)
+        selectOrAddComboItem (rulecombobox.get(), rule);
+
+    if (parsed.hasCutUp)
+    {
+        setRuleFromText (parsed.cutUp);
+        LyricsTextEditor->setCutUpText (parsed.cutUp);
+        engine.setText (juceStringToDvString (parsed.cutUp));
+    }
+
+    documentName = nameWithoutExtension (reader->path);
+    setName (documentName);
+    return true;
+}
+
+//==============================================================================
+bool sennicComponent::loadFromFile (const juce::File& file)
+{
+    auto* window = mainWindow;
+    auto* recentList = window != nullptr ? &window->recentFiles : nullptr;
+
+    if (extensionOf (file) == documentExtension)
+    {
+        MyFileReader reader;
+
+        if (! reader.read (file))
+            return false;
+
+        parseDocument (&reader);
+
+        if (recentList != nullptr)
+            recentList->addFile (file);
+
+        setDocumentFile (file, recentList);
+    }
+    else
+    {
+        if (! importTextFile (file))
+            return false;
+
+        const juce::File storedBeside (file.getParentDirectory().getFullPathName()
+                                         + juce::File::getSeparatorString()
+                                         + file.getFileNameWithoutExtension()
+                                         + documentExtension);
+
+        setDocumentFile (storedBeside, recentList);
+    }
+
+    setName (documentName);
+
+    if (window != nullptr && window->panel != nullptr)
+        window->panel->addDocument (this, juce::Colour (documentTabColour), true);
+
+    attachEditorListeners();
+    setChangedFlag (false);
+    return true;
+}
+
+bool sennicComponent::importTextFile (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return false;
+
+    if (file.getSize() > (juce::int64) std::numeric_limits<std::int32_t>::max())
+        return false;   // 2 GiB or more: refused as unreadable
+
+    LyricLoader loader;
+    loader.load (juceStringToDvString (file.loadFileAsString()), false);
+
+    for (int i = 0; i < loader.getNumVerses(); ++i)
+        lyrichistorylistbox->items.add (dvStringToJuceString (loader.getVerseText (i)));
+
+    lyrichistorylistbox->updateContent();
+    lyrichistorylistbox->repaint();
+
+    TextEditor1->setText (dvStringToJuceString (loader.getWholeText()));
+
+    if (lyrichistorylistbox->getNumRows() > 0)
+        lyrichistorylistbox->selectRow (0);
+
+    editSelectedSection();
+    return true;
+}
+
+void sennicComponent::setDocumentFile (const juce::File& file, juce::RecentlyOpenedFilesList* recentList)
+{
+    documentPath = file.getFullPathName();
+    setFile (file);
+    documentName = nameWithoutExtension (documentPath);
+    recentFiles = recentList;
+}
+
+//==============================================================================
+juce::File sennicComponent::getSuggestedSaveAsFile (const juce::File& defaultFile)
+{
+    return defaultFile.withFileExtension (documentExtension).getNonexistentSibling (true);
+}
+
+juce::String sennicComponent::getDocumentTitle()
+{
+    return documentName;
+}
+
+juce::Result sennicComponent::loadDocument (const juce::File&)
+{
+    return juce::Result::ok();
+}
+
+juce::Result sennicComponent::saveDocument (const juce::File& file)
+{
+    if (! writeDocument (file))
+        return juce::Result::fail ("The file could not be written - is it write protected?");
+
+    documentPath = file.getFullPathName();
+    setFile (file);
+
+    if (recentFiles != nullptr)
+        recentFiles->addFile (file);
+
+    documentName = nameWithoutExtension (documentPath);
+    setName (documentName);
+    return juce::Result::ok();
+}
+
+juce::File sennicComponent::getLastDocumentOpened()
+{
+    if (mainWindow == nullptr)
+        return getFile();
+
+    auto& recentList = mainWindow->recentFiles;
+    recentList.removeNonExistentFiles();
+
+    const auto n = recentList.getNumFiles();
+
+    if (n >= 1)
+        return recentList.getFile (n - 1);
+
+    return mainWindow->getDocumentFolder().getChildFile ("untitled.sennic");
+}
+
+void sennicComponent::setLastDocumentOpened (const juce::File& file)
+{
+    if (mainWindow != nullptr)
+        mainWindow->recentFiles.addFile (file);
+}
