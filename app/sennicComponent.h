@@ -63,6 +63,13 @@ public:
     void exportSections();
 
     //==== document files ==========================================================
+    /** Writes the document's stored form to a file, replacing it only once everything
+        was written; false (the old file untouched) when it cannot be written. */
+    bool writeDocument (const juce::File& file);
+
+    /** Fills a freshly built document from a file read whole; false only for a null reader. */
+    bool parseDocument (const class MyFileReader* reader);
+
     /** Opens a .sennic file or imports any other file as text; true when the document was filled and shown. */
     bool loadFromFile (const juce::File& file);
 
