@@ -1,12 +1,23 @@
-#include <juce_gui_basics/juce_gui_basics.h>
+// The program's entry point: JUCE's application start with sennicApplication.
 
-class PlaceholderApplication  : public juce::JUCEApplication
+#include "sennicApplication.h"
+
+#if JUCE_WINDOWS || defined (_WIN32)
+
+// JUCE takes the process's command line itself, without the program path (the first
+// token, quoted or not, and the white space after it), and hands it to initialise.
+extern "C" int __stdcall WinMain (struct HINSTANCE__*, struct HINSTANCE__*, char*, int)
 {
-public:
-    const juce::String getApplicationName() override    { return "Sennic"; }
-    const juce::String getApplicationVersion() override { return "1.1.7"; }
-    void initialise (const juce::String&) override      { quit(); }
-    void shutdown() override {}
-};
+    juce::JUCEApplicationBase::createInstance = &createSennicApplication;
+    return juce::JUCEApplicationBase::main();
+}
 
-START_JUCE_APPLICATION (PlaceholderApplication)
+#else
+
+int main (int argc, char* argv[])
+{
+    juce::JUCEApplicationBase::createInstance = &createSennicApplication;
+    return juce::JUCEApplicationBase::main (argc, (const char**) argv);
+}
+
+#endif

@@ -1,0 +1,110 @@
+#include "UpdateCheck.h"
+
+#include "Dialogs.h"
+#include "WebAddresses.h"
+#include "WebLookup.h"
+#include "sennicVersion.h"
+
+#include <juce_core/juce_core.h>
+
+namespace
+{
+    /** The text of a URL's response, at most updateCheckLargestBody bytes; empty on failure. */
+    juce::String readResponse (const juce::String& address)
+    {
+        const juce::URL url (address);
+
+        auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
+                         .withConnectionTimeoutMs (updateCheckConnectionTimeoutMs);
+
+        auto stream = url.createInputStream (options);
+
+        if (stream == nullptr)
+            return {};
+
+        juce::MemoryOutputStream body;
+        body.writeFromInputStream (*stream, updateCheckLargestBody);
+
+        return juce::String::createStringFromData (body.getData(), (int) body.getDataSize());
+    }
+
+    /** The number that starts right after the next "." of a text, or nothing when it has none. */
+    const char* afterNextDot (const char* text)
+    {
+        if (text == nullptr)
+            return nullptr;
+
+        auto* dot = dvUtf8FindChar (text, '.');
+        return dot != nullptr ? dot + 1 : nullptr;
+    }
+}
+
+//==============================================================================
+DvString newerVersionOf (const DvString& fetched, const char* localVersion)
+{
+    const char* f = fetched.getCString();
+    const char* l = localVersion != nullptr ? localVersion : "";
+
+    // Major, minor and patch: each number is what atol reads where it starts.
+    for (int part = 0; part < 3; ++part)
+    {
+        if (part > 0)
+        {
+            f = afterNextDot (f);
+            l = afterNextDot (l);
+
+            if (f == nullptr)
+                return {};
+        }
+
+        const auto fetchedValue = dvAtol (f);
+        const auto localValue = l != nullptr ? dvAtol (l) : 0;
+
+        if (fetchedValue < localValue)
+            return {};
+
+        if (fetchedValue > localValue)
+            return fetched;
+    }
+
+    return {};
+}
+
+DvString fetchNewerVersion (const char* versionFileAddress, const char* localVersion)
+{
+    if (versionFileAddress == nullptr)
+        return {};
+
+    const auto text = readResponse (juce::String::fromUTF8 (versionFileAddress));
+
+    if (text.isEmpty())
+        return {};
+
+    DvString fetched (text.toRawUTF8());
+    fetched.replaceAll ("\r", "");
+    fetched.replaceAll ("\n", "");
+
+    return newerVersionOf (fetched, localVersion);
+}
+
+//==============================================================================
+void checkForUpdate (const char* versionFileAddress)
+{
+    const auto newer = fetchNewerVersion (versionFileAddress, sennicVersionText);
+
+    if (newer.isEmpty())
+        return;
+
+    const auto version = juce::String::fromUTF8 (newer.getCString());
+
+    if (DialogPresenter::get().showOkCancelBox (juce::MessageBoxIconType::QuestionIcon,
+                                                "Sennic update is available!",
+                                                "Sennic " + version + " is now available.\n"
+                                                  "Would you like to visit the Durvane site to download it?"))
+        openInBrowser (WebAddresses::downloadPageUrl);
+}
+
+void checkForUpdate()
+{
+    checkForUpdate (WebAddresses::versionFileUrl);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class DvContext;
+class InstanceHandOver;
+class sennic_Window;
+
+//==============================================================================
+/**
+    The program's JUCE application: one instance at a time, a second start handing
+    its command line to the running one. It builds the application context and the
+    main window, runs the version check at start when the option is on, and opens the
+    document named on the command line or handed over by a second start.
+*/
+class sennicApplication  : public juce::JUCEApplication
+{
+public:
+    sennicApplication();
+    ~sennicApplication() override;
+
+    /** Builds context and window, shows the window, runs the version check when enabled
+        and opens the document named on the command line (silently on failure). */
+    void initialise (const juce::String& commandLine) override;
+
+    /** Deletes the main window (which writes the preferences), then the context. */
+    void shutdown() override;
+
+    const juce::String getApplicationName() override;
+    const juce::String getApplicationVersion() override;
+
+    /** False: one instance at a time. */
+    bool moreThanOneInstanceAllowed() override;
+
+    /** Opens the document that a second start names (enclosing quotes removed). */
+    void anotherInstanceStarted (const juce::String& commandLine) override;
+
+    /** Quits unless the main window refuses because of unsaved changes. */
+    void systemRequestedQuit() override;
+
+    //==============================================================================
+    /** The text a second start hands over: the application name, "/" and its command line. */
+    static juce::String makeHandOverText (const juce::String& applicationName, const juce::String& commandLine);
+
+    /** The main window; null before initialise and after shutdown. */
+    std::unique_ptr<sennic_Window> window;
+
+    /** The application context; null before initialise and after shutdown. */
+    std::unique_ptr<DvContext> context;
+
+private:
+    std::unique_ptr<InstanceHandOver> handOver;
+    bool initialised = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (sennicApplication)
+};
+
+//==============================================================================
+/** Makes the application object; installed as JUCE's application factory. */
+juce::JUCEApplicationBase* createSennicApplication();

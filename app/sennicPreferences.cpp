@@ -1,0 +1,112 @@
+// The preferences file of the main window: the recent files and the update option,
+// read once while the window is built and written once while it is destroyed.
+
+#include "sennic_Window.h"
+
+#include "DvFile.h"
+#include "DvStream_WriteOnly_File.h"
+
+namespace
+{
+    /** Larger files are not preferences of ours; they are left alone unread. */
+    constexpr juce::int64 largestPreferencesFile = 1024 * 1024;
+}
+
+//==============================================================================
+juce::File sennic_Window::getPreferencesFileIn (const juce::String& folderName)
+{
+    // Where JUCE's PropertiesFile::Options (application "sennic", suffix "dat") put the
+    // file on Windows: the folder inside the user's application-data folder. The same
+    // folder is used on every platform, so that on Linux it lands in ~/.config rather
+    // than in a visible folder of the home directory.
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+             .getChildFile (folderName)
+             .getChildFile ("sennic")
+             .withFileExtension ("dat");
+}
+
+void sennic_Window::loadPreferences()
+{
+    preferencesFile = getPreferencesFileIn ("Sennic");
+
+    auto fileToRead = preferencesFile;
+
+    if (! fileToRead.exists())
+        fileToRead = getPreferencesFileIn ("data");
+
+    if (! fileToRead.existsAsFile() || fileToRead.getSize() > largestPreferencesFile)
+        return;
+
+    juce::XmlDocument document (fileToRead);
+    auto root = document.getDocumentElement();
+
+    if (root == nullptr)
+        return;
+
+    readUpdateCheckSetting (*root);
+
+    for (auto* child : root->getChildIterator())
+    {
+        if (child->getTagName() != "mru")
+            continue;
+
+        recentFiles.restoreFromString (child->getStringAttribute ("list"));
+
+        // Only absolute paths name files; anything else in the list is dropped with
+        // the entries whose files are gone.
+        juce::StringArray paths;
+
+        for (auto& path : juce::StringArray::fromLines (recentFiles.toString()))
+            if (juce::File::isAbsolutePath (path))
+                paths.add (path);
+
+        recentFiles.restoreFromString (paths.joinIntoString ("\n"));
+        recentFiles.removeNonExistentFiles();
+    }
+}
+
+void sennic_Window::readUpdateCheckSetting (const juce::XmlElement& root)
+{
+    for (auto* child : root.getChildIterator())
+        if (child->getTagName() == "checkforupdateatstart")
+            checkForUpdateAtStart = child->getBoolAttribute ("value", true);
+}
+
+//==============================================================================
+void sennic_Window::writeUpdateCheckSetting (juce::XmlElement& root)
+{
+    root.createNewChildElement ("checkforupdateatstart")
+        ->setAttribute ("value", juce::String ((int) checkForUpdateAtStart));
+}
+
+juce::String sennic_Window::createPreferencesText()
+{
+    juce::XmlElement root ("sennic");
+    root.createNewChildElement ("mru")->setAttribute ("list", recentFiles.toString());
+    writeUpdateCheckSetting (root);
+
+    // The declaration, an empty line, one element a line, CR LF line ends, wrapped at 60.
+    return root.toString (juce::XmlElement::TextFormat());
+}
+
+void sennic_Window::savePreferences()
+{
+    const auto text = createPreferencesText();
+
+    if (preferencesFile == juce::File())
+        return;
+
+    const auto folder = preferencesFile.getParentDirectory();
+
+    if (! folder.exists())
+        folder.createDirectory();
+
+    DvFile file (context, preferencesFile.getFullPathName().toRawUTF8());
+
+    if (auto* stream = file.createOutputStream (false))
+    {
+        const auto utf8 = text.toUTF8();
+        stream->write (utf8.getAddress(), (std::int32_t) utf8.sizeInBytes() - 1);
+        stream->release();
+    }
+}
