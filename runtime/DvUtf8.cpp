@@ -148,7 +148,11 @@ bool dvIsWhitespace (char c)
 
 char dvPathSeparator()
 {
+   #if defined (_WIN32)
     return '\\';
+   #else
+    return '/';
+   #endif
 }
 
 std::uint32_t dvPointerToInt (std::uintptr_t value)
@@ -213,7 +217,9 @@ bool dvIsLegalUtf8 (const char* p, int length)
     {
         const unsigned char second = byteAt (p, 1);
 
-        if (second > 0xBF)
+        // Every second byte is a continuation byte (0x80 to 0xBF) before the tighter
+        // bounds below; a NUL or an ASCII byte ends the check here.
+        if (second < 0x80 || second > 0xBF)
             return false;
 
         switch (first)

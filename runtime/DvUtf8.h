@@ -62,7 +62,8 @@ double dvAtof (const char* s);
 /** True for space, tab, line feed, vertical tab and carriage return (not form feed). */
 bool dvIsWhitespace (char c);
 
-/** The native path separator, the backslash. */
+/** The path separator of the platform the program runs on: the backslash on Windows,
+    the slash elsewhere. */
 char dvPathSeparator();
 
 /** The low 32 bits of a pointer-sized value. */

@@ -61,6 +61,8 @@ TEST (DvStringArray, UndecodableBytesAreDroppedAndNeverOverrun)
         { "x \xC0\x80 y",        { "x", "y" } },
         { "\xF8\x88\x80\x80\x80", {} },
         { "\xC3",                {} },
+        { "\xED",                {} },
+        { "ab \xF4",             { "ab" } },
     };
 
     for (const auto& c : cases)

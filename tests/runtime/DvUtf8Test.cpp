@@ -80,6 +80,13 @@ TEST (DvUtf8, LegalityRules)
     EXPECT_FALSE (dvIsLegalUtf8 ("\xC1\xBF", 2));
     EXPECT_FALSE (dvIsLegalUtf8 ("abcde", 5));
     EXPECT_FALSE (dvIsLegalUtf8 ("a", 0));
+
+    // After a first byte with a special bound, the second byte must still be a
+    // continuation byte.
+    EXPECT_FALSE (dvIsLegalUtf8 ("\xED\x41\x80", 3));
+    EXPECT_FALSE (dvIsLegalUtf8 ("\xF4\x41\x80\x80", 4));
+    EXPECT_FALSE (dvIsLegalUtf8 ("\xE0\x41\x80", 3));
+    EXPECT_FALSE (dvIsLegalUtf8 ("\xF0\x41\x80\x80", 4));
 }
 
 TEST (DvUtf8, EncodeAndEncodedLength)
@@ -197,7 +204,11 @@ TEST (DvUtf8, CStringFunctions)
     EXPECT_TRUE (dvIsWhitespace ('\v'));
     EXPECT_FALSE (dvIsWhitespace ('\f'));
     EXPECT_FALSE (dvIsWhitespace (static_cast<char> (0xA0)));
+   #if defined (_WIN32)
     EXPECT_EQ (dvPathSeparator(), '\\');
+   #else
+    EXPECT_EQ (dvPathSeparator(), '/');
+   #endif
     EXPECT_EQ (dvPointerToInt (static_cast<std::uintptr_t> (0x1234567890ULL)), 0x34567890u);
 }
 
@@ -251,7 +262,8 @@ TEST (DvUtf8, CharacterWiseHelpers)
 // build catches any read past it.
 TEST (DvUtf8, CutOffSequencesNeverReadPastTheEnd)
 {
-    const char* cutOffs[] = { "\xC3", "ab\xE2\x82", "\xF0\x9F\x98", "x\xF8\x88", "\xFC", "\xFF\x80\x80" };
+    const char* cutOffs[] = { "\xC3", "ab\xE2\x82", "\xF0\x9F\x98", "x\xF8\x88", "\xFC", "\xFF\x80\x80",
+                              "\xED", "a\xF4", "\xE0", "\xF0", "\xED\x9F", "\xF4\x8F\xBF" };
 
     for (const char* bytes : cutOffs)
     {
