@@ -1,5 +1,34 @@
 #include "lyricTextEditor.h"
 #include "sennicComponent.h"
+#include "WebAddresses.h"
+#include "WebLookup.h"
+
+#include "DvStringJuce.h"
+#include "Sennic.h"
+#include "WordMap.h"
+
+namespace
+{
+    const juce::Font plainFont()   { return juce::Font (14.0f, juce::Font::plain); }
+    const juce::Font boldFont()    { return juce::Font (14.0f, juce::Font::bold); }
+
+    enum MenuItems
+    {
+        toggleLockItem = 1,
+        thesaurusItem = 2,
+        dictionaryItem = 3,
+        searchItem = 4,
+        searchAllItem = 5,
+        unlockAllItem = 6,
+        lockAllItem = 7,
+        rhymeWordsItem = 101,
+        rhymePhoneticItem = 102,
+        rhymeConsonantsItem = 103,
+        germanRhymeWordsItem = 201,
+        germanRhymePhoneticItem = 202,
+        germanRhymeConsonantsItem = 203
+    };
+}
 
 //==============================================================================
 lyricTextEditor::lyricTextEditor (const juce::String& componentName, juce::juce_wchar passwordCharacter)
@@ -9,20 +38,71 @@ lyricTextEditor::lyricTextEditor (const juce::String& componentName, juce::juce_
 
 lyricTextEditor::~lyricTextEditor() = default;
 
+//==============================================================================
+void lyricTextEditor::showCutUp()
+{
+    auto& grid = engine->grid;
+
+    clear();
+
+    const int lineCount = grid.getLineCount();
+
+    for (int i = 0; i < lineCount; ++i)
+    {
+        const int n = grid.getWordCount (i);
+        juce::String lineSoFar;
+
+        for (int j = 0; j < n; ++j)
+        {
+            auto* cell = grid.getCell (i, j);
+
+            setFont (cell->locked == 1 ? boldFont() : plainFont());
+            cell->textPosition = getTotalNumChars();
+
+            const auto word = dvStringToJuceString (cell->word);
+            lineSoFar += word;
+            insertTextAtCaret (word);
+
+            if (lineSoFar.trim().isNotEmpty())
+            {
+                if (j == n - 1)
+                    insertTextAtCaret (juce::String (i == lineCount - 1 ? "." : ",") + "\n");
+                else
+                    insertTextAtCaret (" ");
+            }
+        }
+    }
+
+    setFont (plainFont());
+}
+
+void lyricTextEditor::setCutUpText (const juce::String& text)
+{
+    const auto dvText = juceStringToDvString (text);
+    auto scratch = std::make_unique<WordMap>();
+    scratch->setText (dvText);
+
+    if (scratch->getTotalWords() == 0)
+        return;
+
+    auto& grid = engine->grid;
+    bool sameShape = scratch->getLineCount() == grid.getLineCount();
+
+    for (int i = 0; sameShape && i < scratch->getLineCount(); ++i)
+        sameShape = scratch->getWordCount (i) == grid.getWordCount (i);
+
+    if (! sameShape && owner != nullptr)
+        owner->setRuleFromText (text);
+
+    engine->setText (dvText);
+    showCutUp();
+}
+
+//==============================================================================
 void lyricTextEditor::focusGained (FocusChangeType cause)
 {
     juce::TextEditor::focusGained (cause);
     textAtFocus = getText();
-}
-
-void lyricTextEditor::addPopupMenuItems (juce::PopupMenu& menu, const juce::MouseEvent* e)
-{
-    juce::TextEditor::addPopupMenuItems (menu, e);
-}
-
-void lyricTextEditor::performPopupMenuAction (int menuItemID)
-{
-    juce::TextEditor::performPopupMenuAction (menuItemID);
 }
 
 void lyricTextEditor::textEditorTextChanged (juce::TextEditor&)
@@ -36,10 +116,158 @@ void lyricTextEditor::textEditorFocusLost (juce::TextEditor&)
     setCutUpText (getText());
 }
 
-void lyricTextEditor::showCutUp()
+//==============================================================================
+void lyricTextEditor::addPopupMenuItems (juce::PopupMenu& menu, const juce::MouseEvent* mouseClickEvent)
 {
+    auto& grid = engine->grid;
+
+    if (getText() != textAtFocus)
+    {
+        setCutUpText (getText());
+        textAtFocus = getText();
+    }
+
+    if (getText() != dvStringToJuceString (grid.getSourceText()))
+        engine->setText (juceStringToDvString (getText()));
+
+    clickedWord.clear();
+    const auto clickPosition = mouseClickEvent != nullptr ? mouseClickEvent->getPosition() : juce::Point<int>();
+
+    juce::String selection;
+    if (getHighlightedRegion().getLength() > 1)
+        selection = getHighlightedText().trim();
+
+    const int index = getTextIndexAt (clickPosition.x, clickPosition.y);
+
+    clickedCell = nullptr;
+    bool gridHasWords = false;
+    bool onWord = false;
+
+    for (int i = 0; i < grid.getLineCount() && ! onWord; ++i)
+    {
+        const int n = grid.getWordCount (i);
+        gridHasWords = gridHasWords || n > 0;
+
+        for (int j = 0; j < n; ++j)
+        {
+            auto* cell = grid.getCell (i, j);
+            clickedCell = cell;
+
+            if (cell->textPosition <= index && index < cell->textPosition + cell->length)
+            {
+                clickedWord = dvStringToJuceString (cell->word);
+                onWord = true;
+                break;
+            }
+        }
+    }
+
+    juce::PopupMenu editMenu;
+    juce::TextEditor::addPopupMenuItems (editMenu, mouseClickEvent);
+
+    if (! gridHasWords)
+    {
+        juce::TextEditor::addPopupMenuItems (menu, mouseClickEvent);
+        return;
+    }
+
+    if (onWord)
+    {
+        menu.addItem (toggleLockItem, TRANS (clickedCell->locked == 1 ? "Unlock Word" : "Lock Word"));
+        menu.addItem (thesaurusItem, TRANS ("Thesaurus - ") + clickedWord);
+        menu.addItem (dictionaryItem, TRANS ("Dictionary - ") + clickedWord);
+        menu.addItem (searchItem, TRANS ("Search - ") + clickedWord);
+
+        juce::PopupMenu germanMenu;
+        germanMenu.addItem (germanRhymeWordsItem, "Normal");
+        germanMenu.addItem (germanRhymePhoneticItem, "Phonetic");
+        germanMenu.addItem (germanRhymeConsonantsItem, "Consonants");
+
+        juce::PopupMenu rhymeMenu;
+        rhymeMenu.addItem (rhymeWordsItem, "Normal");
+        rhymeMenu.addItem (rhymePhoneticItem, "Phonetic");
+        rhymeMenu.addItem (rhymeConsonantsItem, "Consonants");
+        rhymeMenu.addSubMenu ("German...", germanMenu);
+
+        menu.addSubMenu ("Rhyme - " + clickedWord + "...", rhymeMenu);
+    }
+
+    menu.addSeparator();
+
+    if (selection.isEmpty())
+    {
+        menu.addItem (searchAllItem, TRANS ("Search for all words! "));
+
+        juce::String allWords;
+
+        for (int i = 0; i < grid.getLineCount(); ++i)
+            for (int j = 0; j < grid.getWordCount (i); ++j)
+                allWords << ((i == 0 && j == 0) ? "" : " ") << dvStringToJuceString (grid.getCell (i, j)->word);
+
+        searchText = allWords;
+    }
+    else
+    {
+        menu.addItem (searchAllItem, TRANS ("Search highlight - (") + selection.substring (0, 10)
+                                        + (selection.length() > 10 ? "..." : "") + ")");
+        searchText = selection;
+    }
+
+    menu.addItem (unlockAllItem, TRANS ("Unlock all words"));
+    menu.addItem (lockAllItem, TRANS ("Lock all words"));
+    menu.addSeparator();
+    menu.addSubMenu ("Edit...", editMenu);
 }
 
-void lyricTextEditor::setCutUpText (const juce::String&)
+void lyricTextEditor::performPopupMenuAction (int menuItemID)
 {
+    switch (menuItemID)
+    {
+        case toggleLockItem:
+            if (owner != nullptr)
+                owner->changed();
+            toggleClickedLock();
+            break;
+
+        case thesaurusItem:             openWordLookup (WebAddresses::thesaurusLookupUrl, clickedWord); break;
+        case dictionaryItem:            openWordLookup (WebAddresses::dictionaryLookupUrl, clickedWord); break;
+        case searchItem:                openWordLookup (WebAddresses::searchLookupUrl, clickedWord); break;
+        case searchAllItem:             openSearchAll (searchText); break;
+        case rhymeWordsItem:            openWordLookup (WebAddresses::rhymeWordsLookupUrl, clickedWord); break;
+        case rhymePhoneticItem:         openWordLookup (WebAddresses::rhymePhoneticLookupUrl, clickedWord); break;
+        case rhymeConsonantsItem:       openWordLookup (WebAddresses::rhymeConsonantsLookupUrl, clickedWord); break;
+        case germanRhymeWordsItem:      openWordLookup (WebAddresses::germanRhymeWordsLookupUrl, clickedWord); break;
+        case germanRhymePhoneticItem:   openWordLookup (WebAddresses::germanRhymePhoneticLookupUrl, clickedWord); break;
+        case germanRhymeConsonantsItem: openWordLookup (WebAddresses::germanRhymeConsonantsLookupUrl, clickedWord); break;
+
+        case unlockAllItem:
+        case lockAllItem:
+            if (owner != nullptr)
+                owner->changed();
+            engine->grid.setAllLocked (menuItemID == lockAllItem ? 1 : 0);
+            showCutUp();
+            break;
+
+        default:
+            if (owner != nullptr)
+                owner->changed();
+            juce::TextEditor::performPopupMenuAction (menuItemID);
+            break;
+    }
+}
+
+void lyricTextEditor::toggleClickedLock()
+{
+    if (clickedCell == nullptr)
+        return;
+
+    clickedCell->locked = clickedCell->locked == 1 ? 0 : 1;
+    setFont (clickedCell->locked == 1 ? boldFont() : plainFont());
+
+    const int start = clickedCell->textPosition;
+    const int end = juce::jmax (start, start + clickedCell->length);
+    setHighlightedRegion ({ start, end });
+    insertTextAtCaret (dvStringToJuceString (clickedCell->word));
+
+    setFont (plainFont());
 }

@@ -53,6 +53,9 @@ public:
     /** Reads a text into the engine (deriving a new line rule first when its shape differs) and shows it. */
     void setCutUpText (const juce::String& text);
 
+    /** Locks the cell of the last popup when it was unlocked, or unlocks it, and retypes its word. */
+    void toggleClickedLock();
+
     //==============================================================================
     /** The pane's text when it last gained the focus. */
     juce::String textAtFocus;

@@ -1,5 +1,12 @@
 #include "sennicComponent.h"
 #include "LineRules.h"
+#include "Dialogs.h"
+
+#include "ClipboardText.h"
+#include "DvStringJuce.h"
+#include "DvUtf8.h"
+
+#include <cstdlib>
 
 #include "BinaryData.h"
 
@@ -145,6 +152,7 @@ sennicComponent::sennicComponent()
     documentPath.clear();
     documentName.clear();
 
+    LyricsTextEditor->setEngine (&engine);
     LyricsTextEditor->setOwner (this);
     TextEditor1->setOwner (this);
     TextEditor2->setOwner (this);
@@ -249,12 +257,176 @@ void sennicComponent::resized()
 }
 
 //==============================================================================
-void sennicComponent::buttonClicked (juce::Button*)
+void sennicComponent::buttonClicked (juce::Button* button)
 {
+    auto& list = *lyrichistorylistbox;
+
+    if (button == createCutUpButton.get())
+    {
+        changed();
+
+        auto idea1 = TextEditor1->getText();
+        auto idea2 = TextEditor2->getText();
+        auto idea3 = TextEditor3->getText();
+        normaliseTypography (idea1);
+        normaliseTypography (idea2);
+        normaliseTypography (idea3);
+
+        if (idea1.isEmpty() && idea2.isEmpty() && idea3.isEmpty())
+        {
+            DialogPresenter::get().showMessageBox (juce::MessageBoxIconType::InfoIcon,
+                                                   "You must first enter some ideas!",
+                                                   "Before you can generate some Cut-Ups, you must first put some words in at least one "
+                                                   "of your Ideas boxes. You can do this by simply typing-in some words into an Idea box, "
+                                                   "or maybe pasting-in some words from some of your favourite text.");
+            return;
+        }
+
+        if (auto* cutUp = engine.createCutUp (juceStringToDvString (idea1),
+                                              juceStringToDvString (idea2),
+                                              juceStringToDvString (idea3)))
+        {
+            LyricsTextEditor->showCutUp();
+            storeCutUp (false, false);
+            std::free (cutUp);
+        }
+    }
+    else if (button == replaceButton.get())
+    {
+        // Flagged like every other button, so that a section replaced after a save is not lost.
+        changed();
+        storeCutUp (true, true);
+    }
+    else if (button == addButton.get())
+    {
+        changed();
+        storeCutUp (true, false);
+    }
+    else if (button == editButton.get())
+    {
+        changed();
+
+        if (LyricsTextEditor->getText().isNotEmpty()
+             && ! DialogPresenter::get().showOkCancelBox (juce::MessageBoxIconType::WarningIcon,
+                                                          "This will overwrite your Cut-Up text",
+                                                          "Do you want to copy the current Section list item text into the Cut-Up text box?",
+                                                          "copy", "cancel"))
+            return;
+
+        editSelectedSection();
+    }
+    else if (button == deleteButton.get())
+    {
+        changed();
+
+        const int row = list.getSelectedRow (0);
+        if (row < 0)
+            return;
+
+        list.items.remove (row);
+        list.updateContent();
+    }
+    else if (button == deleteAllButton.get())
+    {
+        changed();
+        list.items.clear();
+        list.updateContent();
+    }
+    else if (button == moveUpButton.get() || button == moveDownButton.get())
+    {
+        changed();
+
+        const bool up = button == moveUpButton.get();
+        const int n = list.items.size();
+        if (n < 2)
+            return;
+
+        const int row = list.getSelectedRow (0);
+        if (row < 0 || (up && row == 0) || (! up && row == n - 1))
+            return;
+
+        const auto text = list.getItem (row);
+        list.items.remove (row);
+        list.updateContent();
+
+        const int target = up ? row - 1 : row + 1;
+        list.insertItem (target, text);
+        list.selectRow (target, false, true);
+    }
+    else if (button == deleteRuleButton.get())
+    {
+        changed();
+
+        auto& box = *rulecombobox;
+        const int n = box.getNumItems();
+        if (n < 2)
+            return;
+
+        const int selected = box.getSelectedItemIndex();
+        juce::StringArray staying;
+        int highestId = 1;
+
+        for (int i = 0; i < n; ++i)
+        {
+            if (i == selected)
+                continue;
+
+            staying.add (box.getItemText (i));
+            highestId = juce::jmax (highestId, box.getItemId (i));
+        }
+
+        box.clear (juce::dontSendNotification);
+
+        for (int i = 0; i < staying.size(); ++i)
+            box.addItem (staying[i], highestId + 1 + i);
+
+        box.setSelectedItemIndex (juce::jmin (selected, n - 2), juce::sendNotificationAsync);
+    }
 }
 
-void sennicComponent::comboBoxChanged (juce::ComboBox*)
+void sennicComponent::comboBoxChanged (juce::ComboBox* box)
 {
+    if (box != rulecombobox.get())
+        return;
+
+    box->removeListener (this);
+    detachTextListener (LyricsTextEditor.get());
+    detachTextListener (TextEditor1.get());
+    detachTextListener (TextEditor2.get());
+    detachTextListener (TextEditor3.get());
+
+    auto rule = box->getText().trim();
+
+    if (isValidLineRule (rule))
+    {
+        bool exists = false;
+        int highestId = 1;
+
+        for (int i = 0; i < box->getNumItems(); ++i)
+        {
+            exists = exists || box->getItemText (i) == rule;
+            highestId = juce::jmax (highestId, box->getItemId (i));
+        }
+
+        if (! exists)
+        {
+            box->addItem (rule, highestId + 1);
+            box->setSelectedId (highestId + 1, juce::sendNotificationAsync);
+        }
+    }
+    else
+    {
+        box->setText ("4 4 4 4", juce::dontSendNotification);
+        rule = box->getText();
+    }
+
+    applyRule (rule);
+
+    attachTextListener (LyricsTextEditor.get());
+    attachTextListener (TextEditor1.get());
+    attachTextListener (TextEditor2.get());
+    attachTextListener (TextEditor3.get());
+    box->addListener (this);
 }
 
 void sennicComponent::attachEditorListeners()
@@ -265,22 +437,125 @@ void sennicComponent::attachEditorListeners()
     attachTextListener (TextEditor3.get());
 }
 
-void sennicComponent::applyRule (const juce::String&)
+void sennicComponent::applyRule (const juce::String& rule)
 {
+    juce::StringArray tokens;
+    tokens.addTokens (rule, " ", "");
+
+    // The grid holds 50 lines of 20 words: tokens past the 50th are left out, and
+    // counts above 20 are cut to 20.
+    const int lineCount = juce::jmin (tokens.size(), (int) WordMap::maxLines);
+
+    for (int i = 0; i < lineCount; ++i)
+    {
+        const long number = std::strtol (tokens[i].toRawUTF8(), nullptr, 10);
+
+        if (number > 0)
+            engine.grid.setWordCount (i, (int) juce::jmin (number, (long) WordMap::maxWordsPerLine));
+    }
+
+    if (tokens.size() >= 2)
+    {
+        engine.grid.setLineCount (lineCount);
+        LyricsTextEditor->showCutUp();
+    }
 }
 
-void sennicComponent::setRuleFromText (const juce::String&)
+void sennicComponent::setRuleFromText (const juce::String& text)
 {
+    auto shape = std::make_unique<WordMap>();
+    shape->setText (juceStringToDvString (text));
+
+    juce::String rule;
+
+    for (int i = 0; i < shape->getLineCount(); ++i)
+    {
+        const int n = shape->getWordCount (i);
+        if (n > 0)
+            rule << " " << n;
+    }
+
+    rule = rule.trim();
+
+    if (rule.isNotEmpty())
+    {
+        selectOrAddComboItem (rulecombobox.get(), rule);
+        applyRule (rule);
+    }
 }
 
-void sennicComponent::storeCutUp (bool, bool)
+//==============================================================================
+void sennicComponent::storeCutUp (bool add, bool replace)
 {
+    const auto text = LyricsTextEditor->getText();
+    dvSetClipboardText (text.toRawUTF8());
+
+    if (! add || text.isEmpty())
+        return;
+
+    auto& list = *lyrichistorylistbox;
+    const int row = list.getSelectedRow (0);
+
+    if (row != -1 && replace)
+    {
+        list.setItem (row, text);
+        list.selectRow (row, false, true);
+    }
+    else
+    {
+        list.items.add (text);
+        list.updateContent();
+        list.selectRow (list.items.size() - 1, false, true);
+    }
 }
 
 void sennicComponent::editSelectedSection()
 {
+    engine.grid.setAllLocked (0);
+
+    const int row = lyrichistorylistbox->getSelectedRow (0);
+
+    if (row >= 0)
+    {
+        const auto text = lyrichistorylistbox->getItem (row);
+        setRuleFromText (text);
+        LyricsTextEditor->setCutUpText (text);
+    }
+    else
+    {
+        LyricsTextEditor->setCutUpText ({});
+    }
+
+    storeCutUp (false, false);
 }
 
 void sennicComponent::exportSections()
 {
+    auto& dialogs = DialogPresenter::get();
+    const auto& rows = lyrichistorylistbox->items;
+
+    if (rows.isEmpty())
+    {
+        dialogs.showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Nothing to export!",
+                                     "You have not yet created any Section data to export!");
+        return;
+    }
+
+    juce::String text;
+
+    for (int i = 0; i < rows.size(); ++i)
+        text << (i > 0 ? "\r\n" : "") << rows[i] << "\r\n";
+
+    const char* utf8 = text.toRawUTF8();
+
+    if (dvSetClipboardText (utf8) != 0)
+    {
+        dialogs.showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Failed!", "Section data could not be exported!");
+        return;
+    }
+
+    DvString message;
+    message.printf ("Sections exported to clipboard (%d characters)", dvUtf8Length (utf8));
+    dialogs.showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Exported Sections!",
+                                 juce::String::fromUTF8 (message.getCString()));
 }

@@ -6,7 +6,7 @@
 #include "lyricTextEditor.h"
 #include "searchableTextEditor.h"
 
-// TODO: hold the engine by value once engine/Sennic.h lands.
+#include "Sennic.h"
 
 //==============================================================================
 /**
@@ -102,7 +102,8 @@ public:
     /** Set by the main window once the document has a file of its own. */
     bool hasOwnFile = false;
 
-    // TODO: Sennic engine; (held by value; engine/Sennic.h is on its way)
+    /** The document's cut-up engine with its word grid. */
+    Sennic engine;
 
     /** The width of the layout design. */
     double designWidth = 825.0;

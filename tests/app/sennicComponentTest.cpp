@@ -1,0 +1,704 @@
+#include <gtest/gtest.h>
+
+#include "sennicComponent.h"
+#include "support/ScriptedDialogs.h"
+
+#include "DvStringJuce.h"
+
+namespace
+{
+    void pump (int ms = 60)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+    }
+
+    juce::String clipboard()
+    {
+        return juce::SystemClipboard::getTextFromClipboard();
+    }
+
+    /** A document as the New command leaves it: rule applied, editors listening, unchanged. */
+    std::unique_ptr<sennicComponent> makeDocument()
+    {
+        auto doc = std::make_unique<sennicComponent>();
+        pump();
+        doc->attachEditorListeners();
+        doc->setChangedFlag (false);
+        return doc;
+    }
+
+    /** Types a rule into the rule box as the writer would, and lets the box's messages arrive. */
+    void typeRule (sennicComponent& doc, const juce::String& rule)
+    {
+        doc.rulecombobox->setText (rule, juce::sendNotificationAsync);
+        pump (120);
+    }
+
+    juce::String gridShape (sennicComponent& doc)
+    {
+        auto& grid = doc.engine.grid;
+        juce::StringArray counts;
+        for (int i = 0; i < grid.getLineCount(); ++i)
+            counts.add (juce::String (grid.getWordCount (i)));
+        return counts.joinIntoString (" ");
+    }
+
+    juce::String boxItems (juce::ComboBox& box)
+    {
+        juce::StringArray items;
+        for (int i = 0; i < box.getNumItems(); ++i)
+            items.add (box.getItemText (i) + "#" + juce::String (box.getItemId (i)));
+        return items.joinIntoString (",");
+    }
+
+    void loadCutUp (sennicComponent& doc, const char* text)
+    {
+        doc.engine.setText (DvString (text));
+        doc.LyricsTextEditor->showCutUp();
+    }
+
+    void click (sennicComponent& doc, juce::Button* button)
+    {
+        doc.buttonClicked (button);
+        pump();
+    }
+}
+
+//==============================================================================
+TEST (DocumentComponent, ControlsAreBuiltAsTheTableSays)
+{
+    ScriptedDialogs dialogs;
+    sennicComponent doc;
+
+    struct Row
+    {
+        juce::Component* control;
+        const char* name;
+        const char* text;
+        const char* tooltip;
+        int focusOrder;
+        juce::Rectangle<int> bounds;
+    };
+
+    const Row rows[] =
+    {
+        { doc.ideasGroup.get(), "new group", "1. Ideas", "", 0, { 8, 8, 248, 480 } },
+        { doc.cutUpsGroup.get(), "new group", "2. Cut-Ups", "", 0, { 264, 8, 552, 240 } },
+        { doc.sectionsGroup.get(), "new group", "3. Sections", "", 0, { 264, 259, 552, 229 } },
+        { doc.createCutUpButton.get(), "", "Create Cut-Up --->", "Use your Idea Text to generate a Cut-Up!", 4, { 272, 80, 160, 32 } },
+        { doc.lineRuleLabel.get(), "new label", "Line Rule: type, edit or select:", "Use this Rule to create your Cut-Up... add your own Rules by editing the text!", 0, { 280, 168, 96, 40 } },
+        { doc.ideaTextLabel.get(), "new label", "Put your Idea text here...", "Type or paste your Idea Text into any of these windows:", 0, { 24, 16, 168, 40 } },
+        { doc.lyrichistorylistbox.get(), "lyrichistorylistbox", nullptr, "", 6, { 312, 328, 488, 144 } },
+        { doc.replaceButton.get(), "", "Replace", "Replace current list item with your Cut-Up!", 8, { 520, 291, 56, 24 } },
+        { doc.sectionsLabel.get(), "new label", "Add your created Cut-Ups here!", "Copy your Cut-Up from above; select Replace to replace current entry or Add to put at end. Press Edit to re-edit current item!", 0, { 312, 283, 120, 40 } },
+        { doc.deleteButton.get(), "", "Delete", "Delete current entry from the list!", 10, { 664, 291, 64, 24 } },
+        { doc.deleteAllButton.get(), "", "Delete All", "Delete all entries from the list!", 11, { 736, 291, 64, 24 } },
+        { doc.LyricsTextEditor.get(), "LyricsTextEditor", nullptr, "", 4, { 448, 24, 352, 176 } },
+        { doc.TextEditor1.get(), "TextEditor1", nullptr, "", 1, { 24, 48, 216, 136 } },
+        { doc.TextEditor2.get(), "TextEditor2", nullptr, "", 2, { 24, 192, 216, 136 } },
+        { doc.TextEditor3.get(), "TextEditor3", nullptr, "", 3, { 24, 336, 216, 136 } },
+        { doc.moveUpButton.get(), "", "^", "Move list item Up", 12, { 280, 336, 24, 24 } },
+        { doc.moveDownButton.get(), "", "v", "Move list item down", 13, { 280, 448, 24, 24 } },
+        { doc.deleteRuleButton.get(), "new button", "Delete", "Delete current Rule!", 15, { 376, 176, 56, 24 } },
+        { doc.rulecombobox.get(), "rulecombobox", nullptr, "Select or edit your current Rule", 14, { 280, 210, 521, 24 } },
+        { doc.addButton.get(), "", "Add", "Add Cut-Up to end of the list!", 7, { 456, 291, 56, 24 } },
+        { doc.editButton.get(), "", "Edit", "Edit current list item in the Cut-Up editor!", 9, { 592, 291, 56, 24 } },
+    };
+
+    ASSERT_EQ (doc.getNumChildComponents(), 21);
+    EXPECT_EQ (doc.getWidth(), 825);
+    EXPECT_EQ (doc.getHeight(), 500);
+
+    for (int i = 0; i < 21; ++i)
+    {
+        auto& r = rows[i];
+        SCOPED_TRACE (r.name + juce::String (" ") + juce::String (i));
+        EXPECT_EQ (doc.getChildComponent (i), r.control);
+        EXPECT_TRUE (r.control->isVisible());
+        EXPECT_EQ (r.control->getName(), r.name);
+        EXPECT_EQ (r.control->getExplicitFocusOrder(), r.focusOrder);
+        EXPECT_EQ (r.control->getBounds(), r.bounds);
+
+        if (auto* tip = dynamic_cast<juce::SettableTooltipClient*> (r.control))
+            EXPECT_EQ (tip->getTooltip(), r.tooltip);
+
+        if (r.text != nullptr)
+        {
+            if (auto* b = dynamic_cast<juce::Button*> (r.control))
+                EXPECT_EQ (b->getButtonText(), r.text);
+            else if (auto* l = dynamic_cast<juce::Label*> (r.control))
+                EXPECT_EQ (l->getText(), r.text);
+            else if (auto* g = dynamic_cast<juce::GroupComponent*> (r.control))
+                EXPECT_EQ (g->getText(), r.text);
+        }
+
+        if (auto* b = dynamic_cast<juce::TextButton*> (r.control))
+            EXPECT_EQ (b->findColour (juce::TextButton::buttonColourId).getARGB(), 0xfff4999au);
+    }
+
+    EXPECT_EQ (doc.ideasGroup->findColour (juce::GroupComponent::outlineColourId).getARGB(), 0xff991b1eu);
+    EXPECT_EQ (doc.ideasGroup->findColour (juce::GroupComponent::textColourId).getARGB(), 0xff00001eu);
+    EXPECT_EQ (doc.cutUpsGroup->findColour (juce::GroupComponent::textColourId).getARGB(), 0xff00001eu);
+    EXPECT_EQ (doc.sectionsGroup->findColour (juce::GroupComponent::textColourId).getARGB(), 0xff000000u);
+    EXPECT_EQ (doc.lineRuleLabel->findColour (juce::Label::textColourId).getARGB(), 0xff000000u);
+    EXPECT_EQ (doc.sectionsLabel->findColour (juce::Label::textColourId).getARGB(), 0xff00001eu);
+    EXPECT_EQ (doc.ideaTextLabel->getFont().getHeight(), 15.0f);
+    EXPECT_FALSE (doc.ideaTextLabel->isEditable());
+    EXPECT_EQ (doc.rulecombobox->findColour (juce::ComboBox::buttonColourId).getARGB(), 0xfff4999au);
+    EXPECT_TRUE (doc.rulecombobox->isTextEditable());
+
+    for (auto* editor : { static_cast<juce::TextEditor*> (doc.TextEditor1.get()), static_cast<juce::TextEditor*> (doc.LyricsTextEditor.get()) })
+    {
+        EXPECT_TRUE (editor->isMultiLine());
+        EXPECT_TRUE (editor->getReturnKeyStartsNewLine());
+        EXPECT_FALSE (editor->isReadOnly());
+        EXPECT_TRUE (editor->isPopupMenuEnabled());
+        EXPECT_TRUE (editor->isEmpty());
+    }
+
+    EXPECT_NE (doc.documentIcon, nullptr);
+    EXPECT_FALSE (doc.hasOwnFile);
+    EXPECT_EQ (doc.recentFiles, nullptr);
+    EXPECT_TRUE (doc.documentPath.isEmpty());
+    EXPECT_TRUE (doc.documentName.isEmpty());
+}
+
+TEST (DocumentComponent, LayoutScalesFromTheDesignEveryTime)
+{
+    ScriptedDialogs dialogs;
+    sennicComponent doc;
+
+    doc.setSize (1000, 600);
+    EXPECT_EQ (doc.rulecombobox->getBounds(), juce::Rectangle<int> (339, 252, 631, 28));
+    const auto at1000 = doc.LyricsTextEditor->getBounds();
+
+    doc.setSize (413, 251);    // each coordinate truncated on its own
+    EXPECT_EQ (doc.createCutUpButton->getBounds(),
+               juce::Rectangle<int> ((int) (272 * 413 / 825.0), (int) (80 * 251 / 500.0),
+                                     (int) (160 * 413 / 825.0), (int) (32 * 251 / 500.0)));
+
+    doc.setSize (1000, 600);
+    EXPECT_EQ (doc.LyricsTextEditor->getBounds(), at1000);
+
+    doc.setSize (0, 600);
+    EXPECT_EQ (doc.rulecombobox->getBounds(), juce::Rectangle<int> (280, 210, 521, 24));
+    doc.setSize (900, 0);
+    EXPECT_EQ (doc.TextEditor3->getBounds(), juce::Rectangle<int> (24, 336, 216, 136));
+}
+
+TEST (DocumentComponent, PaintsBackgroundAndIcon)
+{
+    ScriptedDialogs dialogs;
+    sennicComponent doc;
+    auto image = doc.createComponentSnapshot (doc.getLocalBounds(), false);
+    EXPECT_EQ (image.getPixelAt (2, 2).getARGB(), 0xfffcefefu);
+}
+
+TEST (DocumentComponent, NewDocumentAppliesTheFirstRuleLaterAndStaysUnchanged)
+{
+    ScriptedDialogs dialogs;
+    sennicComponent doc;
+    doc.engine.grid.setLineCount (2);
+
+    EXPECT_EQ (doc.rulecombobox->getText(), "4 4 4 4");
+    EXPECT_EQ (doc.rulecombobox->getSelectedId(), 1);
+    EXPECT_EQ (gridShape (doc), "4 4");      // the rule arrives on a later turn of the loop
+
+    pump();
+    EXPECT_EQ (gridShape (doc), "4 4 4 4");
+    EXPECT_FALSE (doc.hasChangedSinceSaved());
+    EXPECT_EQ (boxItems (*doc.rulecombobox), "4 4 4 4#1,4 5 4 5#2");
+}
+
+//==============================================================================
+TEST (RuleBox, TypedRules)
+{
+    ScriptedDialogs dialogs;
+
+    juce::StringArray fifty20, fiftyOnesDoubleSpaced, fiftyOne;
+    for (int i = 0; i < 50; ++i) { fifty20.add ("20"); fiftyOnesDoubleSpaced.add ("1"); fiftyOne.add ("1"); }
+    fiftyOne.add ("1");
+    const auto fiftyShape = fifty20.joinIntoString (" ");
+
+    const struct
+    {
+        juce::String typed;
+        juce::String boxText;     // what the box shows afterwards
+        juce::String items;       // the box's items and ids
+        juce::String shape;       // the grid's word counts, line by line
+    }
+    cases[] =
+    {
+        { "4 5 4 5", "4 5 4 5", "4 4 4 4#1,4 5 4 5#2", "4 5 4 5" },
+        { "3,5 7", "3,5 7", "4 4 4 4#1,4 5 4 5#2,3,5 7#3", "3 7" },
+        { "4  4", "4  4", "4 4 4 4#1,4 5 4 5#2,4  4#3", "4 4 4" },     // three tokens; line 1 keeps its count
+        { "  2 3  ", "2 3", "4 4 4 4#1,4 5 4 5#2,2 3#3", "2 3" },
+        { "4a 5", "4a 5", "4 4 4 4#1,4 5 4 5#2,4a 5#3", "4 5" },
+        { "a4 5", "4 4 4 4", "4 4 4 4#1,4 5 4 5#2", "4 4 4 4" },
+        { "21", "4 4 4 4", "4 4 4 4#1,4 5 4 5#2", "4 4 4 4" },
+        { "0", "4 4 4 4", "4 4 4 4#1,4 5 4 5#2", "4 4 4 4" },
+        { "", "4 4 4 4", "4 4 4 4#1,4 5 4 5#2", "4 4 4 4" },
+        { fiftyOne.joinIntoString (" "), "4 4 4 4", "4 4 4 4#1,4 5 4 5#2", "4 4 4 4" },
+        { fiftyShape, fiftyShape, "4 4 4 4#1,4 5 4 5#2," + fiftyShape + "#3", fiftyShape },
+        // 50 numbers pass the box's test but give 99 tokens: the grid takes the first 50.
+        { fiftyOnesDoubleSpaced.joinIntoString ("  "), fiftyOnesDoubleSpaced.joinIntoString ("  "), "", "" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed.substring (0, 40));
+        auto doc = makeDocument();
+        doc->engine.grid.setWordCount (1, 6);    // shows which lines a rule leaves alone
+        doc->engine.grid.setWordCount (1, 0);
+
+        typeRule (*doc, c.typed);
+
+        EXPECT_EQ (doc->rulecombobox->getText(), c.boxText);
+        if (c.items.isNotEmpty())
+            EXPECT_EQ (boxItems (*doc->rulecombobox), c.items);
+        if (c.shape.isNotEmpty())
+            EXPECT_EQ (gridShape (*doc), c.shape);
+        EXPECT_LE (doc->engine.grid.getLineCount(), 50);
+        EXPECT_FALSE (doc->hasChangedSinceSaved());
+    }
+}
+
+TEST (RuleBox, SingleNumberChangesOnlyTheFirstLine)
+{
+    ScriptedDialogs dialogs;
+    auto doc = makeDocument();
+    loadCutUp (*doc, "a b c d\ne f g h");
+    const auto shown = doc->LyricsTextEditor->getText();
+
+    typeRule (*doc, "8");
+    EXPECT_EQ (gridShape (*doc), "8 4");
+    EXPECT_EQ (doc->LyricsTextEditor->getText(), shown);   // not rewritten
+}
+
+TEST (RuleBox, ExistingRuleIsAppliedWithoutAddingAnItem)
+{
+    ScriptedDialogs dialogs;
+    auto doc = makeDocument();
+    typeRule (*doc, "4 5 4 5");
+    doc->engine.grid.setLineCount (1);
+
+    typeRule (*doc, "4 4 4 4");
+    EXPECT_EQ (boxItems (*doc->rulecombobox), "4 4 4 4#1,4 5 4 5#2");
+    EXPECT_EQ (gridShape (*doc), "4 4 4 4");
+}
+
+TEST (RuleBox, RuleRewritesTheCutUpWithoutFlaggingTheDocument)
+{
+    ScriptedDialogs dialogs;
+    auto doc = makeDocument();
+    loadCutUp (*doc, "a b c d e\nf g h i j");
+    pump();
+    doc->setChangedFlag (false);
+
+    typeRule (*doc, "2 3");
+    EXPECT_EQ (doc->LyricsTextEditor->getText(), "a b,\nf g h.\n");
+    pump();
+    EXPECT_FALSE (doc->hasChangedSinceSaved());
+}
+
+TEST (RuleBox, DeletingRules)
+{
+    ScriptedDialogs dialogs;
+
+    const struct { int selectIndex; juce::String items; juce::String text; } cases[] =
+    {
+        { 0, "4 5 4 5#3", "4 5 4 5" },
+        { 1, "4 4 4 4#2", "4 4 4 4" },
+    };
+
+    for (auto& c : cases)
+    {
+        auto doc = makeDocument();
+        doc->rulecombobox->setSelectedItemIndex (c.selectIndex, juce::sendNotificationAsync);
+        pump();
+        doc->setChangedFlag (false);
+
+        click (*doc, doc->deleteRuleButton.get());
+        EXPECT_EQ (boxItems (*doc->rulecombobox), c.items);
+        EXPECT_EQ (doc->rulecombobox->getText(), c.text);
+        EXPECT_EQ (doc->rulecombobox->getSelectedItemIndex(), 0);
+        EXPECT_TRUE (doc->hasChangedSinceSaved());
+
+        // A single item is never deleted, but the document is flagged all the same.
+        doc->setChangedFlag (false);
+        click (*doc, doc->deleteRuleButton.get());
+        EXPECT_EQ (boxItems (*doc->rulecombobox), c.items);
+        EXPECT_TRUE (doc->hasChangedSinceSaved());
+    }
+}
+
+TEST (RuleBox, DeletingWhileATypedRuleIsShownResetsTheBox)
+{
+    ScriptedDialogs dialogs;
+    auto doc = makeDocument();
+    doc->rulecombobox->setText ("3 3", juce::dontSendNotification);   // typed, not yet reported
+
+    click (*doc, doc->deleteRuleButton.get());
+    pump();
+    EXPECT_EQ (doc->rulecombobox->getNumItems(), 2);
+    EXPECT_EQ (doc->rulecombobox->getItemId (0), 3);
+    EXPECT_EQ (doc->rulecombobox->getText(), "4 4 4 4");
+    EXPECT_EQ (gridShape (*doc), "4 4 4 4");
+}
+
+TEST (RuleBox, RuleFromText)
+{
+    ScriptedDialogs dialogs;
+    auto doc = makeDocument();
+
+    doc->setRuleFromText ("a b c\n\nd e f g h");
+    EXPECT_EQ (doc->rulecombobox->getText(), "3 5");
+    EXPECT_EQ (gridShape (*doc), "3 5");
+    pump();
+    EXPECT_EQ (boxItems (*doc->rulecombobox), "4 4 4 4#1,4 5 4 5#2,3 5#3");
+
+    doc->setRuleFromText (" \n ");     // no words: nothing happens
+    EXPECT_EQ (gridShape (*doc), "3 5");
+}
+
+//==============================================================================
+TEST (CutUp, CreateNeedsIdeas)
+{
+    ScriptedDialogs dialogs;
+    auto doc = makeDocument();
+
+    click (*doc, doc->createCutUpButton.get());
+    ASSERT_EQ (dialogs.count ("message"), 1);
+    EXPECT_EQ (dialogs.shown[0].title, "You must first enter some ideas!");
+    EXPECT_TRUE (doc->LyricsTextEditor->isEmpty());
+    EXPECT_TRUE (doc->hasChangedSinceSaved());
+}
+
+TEST (CutUp, CreateShowsTheCutUpAndCopiesIt)
+{
+    ScriptedDialogs dialogs;
+    auto doc = makeDocument();
+    typeRule (*doc, "2 2");
+
+    doc->TextEditor1->setText (juce::CharPointer_UTF8 ("rain \xe2\x80\x9csnow\xe2\x80\x9d wind\xe2\x80\xa6 sun"), false);
+    doc->setChangedFlag (false);
+
+    click (*doc, doc->createCutUpButton.get());
+    const auto text = doc->LyricsTextEditor->getText();
+    EXPECT_EQ (dialogs.shown.size(), 0u);
+    EXPECT_TRUE (doc->hasChangedSinceSaved());
+    EXPECT_EQ (clipboard(), text);
+
+    // Two lines of two words, from the normalised ideas: no curly quotes or ellipsis reach the engine.
+    juce::StringArray lines;
+    lines.addTokens (text, "\n", "");
+    lines.removeEmptyStrings();
+    ASSERT_EQ (lines.size(), 2);
+    EXPECT_TRUE (lines[0].endsWith (","));
+    EXPECT_TRUE (lines[1].endsWith ("."));
+    EXPECT_FALSE (text.containsChar (0x201c));
+    EXPECT_FALSE (text.containsChar (0x2026));
+    EXPECT_EQ (doc->engine.grid.getTotalWords(), 4);
+
+    // The idea pane keeps its typographic characters.
+    EXPECT_TRUE (doc->TextEditor1->getText().containsChar (0x201c));
+}
+
+TEST (CutUp, ShowCutUpTextAndPositions)
+{
+    ScriptedDialogs dialogs;
+    auto doc = makeDocument();
+    loadCutUp (*doc, "the rain falls\non me");
+
+    EXPECT_EQ (doc->LyricsTextEditor->getText(), "the rain falls,\non me.\n");
+
+    auto& grid = doc->engine.grid;
+    const int expected[][2] = { { 0, 0 }, { 0, 4 }, { 0, 9 }, { 1, 16 }, { 1, 19 } };
+    int k = 0;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < grid.getWordCount (i); ++j, ++k)
+            EXPECT_EQ (grid.getCell (i, j)->textPosition, expected[k][1]);
+
+    // A grid with no lines leaves the pane empty.
+    grid.setLineCount (0);
+    doc->LyricsTextEditor->showCutUp();
+    EXPECT_TRUE (doc->LyricsTextEditor->isEmpty());
+}
+
+TEST (CutUp, ReadingTextBackDerivesANewRule)
+{
+    ScriptedDialogs dialogs;
+    auto doc = makeDocument();
+    loadCutUp (*doc, "a b c d\ne f g h\ni j k l\nm n o p");
+
+    doc->LyricsTextEditor->setText ("hello   world\nis it me\nyou\n\n\n", false);
+    doc->LyricsTextEditor->textEditorFocusLost (*doc->LyricsTextEditor);
+
+    EXPECT_EQ (doc->LyricsTextEditor->getText(), "hello world,\nis it me,\nyou.\n");
+    EXPECT_EQ (gridShape (*doc), "2 3 1");
+    EXPECT_EQ (doc->rulecombobox->getText(), "2 3 1");
+
+    // Erasing the pane changes nothing in the engine.
+    doc->LyricsTextEditor->setText ({}, false);
+    doc->LyricsTextEditor->textEditorFocusLost (*doc->LyricsTextEditor);
+    EXPECT_EQ (doc->engine.grid.getTotalWords(), 6);
+    EXPECT_TRUE (doc->LyricsTextEditor->isEmpty());
+}
+
+TEST (CutUp, LocksStayWithPositions)
+{
+    ScriptedDialogs dialogs;
+    auto doc = makeDocument();
+    loadCutUp (*doc, "one two\nthree four");
+    doc->engine.grid.getCell (0, 1)->locked = 1;
+
+    doc->LyricsTextEditor->setCutUpText ("five six\nseven eight");
+    EXPECT_EQ (dvStringToJuceString (doc->engine.grid.getCell (0, 1)->word), "six");
+    EXPECT_EQ (doc->engine.grid.getCell (0, 1)->locked, 1);
+}
+
+TEST (CutUp, HugePastesKeepTheGridIntact)
+{
+    ScriptedDialogs dialogs;
+    auto doc = makeDocument();
+
+    juce::String manyLines;
+    for (int i = 0; i < 3000; ++i)
+        manyLines << "word" << i << " more" << i << "\n";
+
+    juce::String wideLine;
+    for (int i = 0; i < 100; ++i)
+        wideLine << "w" << i << " ";
+
+    for (auto* text : { &manyLines, &wideLine })
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        doc->LyricsTextEditor->setText (*text, false);
+        doc->LyricsTextEditor->textEditorFocusLost (*doc->LyricsTextEditor);
+        const auto ms = juce::Time::getMillisecondCounterHiRes() - start;
+
+        auto& grid = doc->engine.grid;
+        EXPECT_LE (grid.getLineCount(), 50);
+        for (int i = 0; i < grid.getLineCount(); ++i)
+            EXPECT_LE (grid.getWordCount (i), 20);
+
+        // The excess is dropped: the pane shows what the grid holds.
+        juce::StringArray lines;
+        lines.addTokens (doc->LyricsTextEditor->getText(), "\n", "");
+        lines.removeEmptyStrings();
+        EXPECT_EQ (lines.size(), grid.getLineCount());
+        EXPECT_LT (ms, 5000.0);
+        std::cout << "  read back " << text->length() << " characters in " << ms << " ms\n";
+    }
+
+    EXPECT_EQ (gridShape (*doc), "20");
+    EXPECT_TRUE (doc->LyricsTextEditor->getText().startsWith ("w0 w1 "));
+    EXPECT_TRUE (doc->LyricsTextEditor->getText().endsWith ("w19.\n"));
+}
+
+//==============================================================================
+TEST (Sections, AddReplaceAndCopy)
+{
+    ScriptedDialogs dialogs;
+    auto doc = makeDocument();
+    auto& list = *doc->lyrichistorylistbox;
+
+    // Add with an empty cut-up adds nothing and leaves the clipboard alone.
+    juce::SystemClipboard::copyTextToClipboard ("before");
+    click (*doc, doc->addButton.get());
+    EXPECT_EQ (list.getNumRows(), 0);
+    EXPECT_EQ (clipboard(), "before");
+    EXPECT_TRUE (doc->hasChangedSinceSaved());
+
+    loadCutUp (*doc, "one two");
+    click (*doc, doc->addButton.get());
+    loadCutUp (*doc, "three four");
+    list.selectRow (0);
+    click (*doc, doc->addButton.get());     // appends and selects even with a row selected
+    EXPECT_EQ (list.items.joinIntoString ("|"), "one two.\n|three four.\n");
+    EXPECT_EQ (list.getSelectedRow(), 1);
+    EXPECT_EQ (clipboard(), "three four.\n");
+
+    loadCutUp (*doc, "five six");
+    list.selectRow (0);
+    doc->setChangedFlag (false);
+    click (*doc, doc->replaceButton.get());
+    EXPECT_EQ (list.items.joinIntoString ("|"), "five six.\n|three four.\n");
+    EXPECT_EQ (list.getSelectedRow(), 0);
+    EXPECT_TRUE (doc->hasChangedSinceSaved());
+
+    list.deselectAllRows();
+    click (*doc, doc->replaceButton.get());   // no selection: appended like Add
+    EXPECT_EQ (list.getNumRows(), 3);
+    EXPECT_EQ (list.getSelectedRow(), 2);
+}
+
+TEST (Sections, DeleteAndMove)
+{
+    ScriptedDialogs dialogs;
+    auto doc = makeDocument();
+    auto& list = *doc->lyrichistorylistbox;
+
+    const struct { const char* button; int selected; const char* rows; int selectedAfter; } cases[] =
+    {
+        { "up", 1, "b|a|c", 0 },
+        { "up", 0, "a|b|c", 0 },
+        { "up", -1, "a|b|c", -1 },
+        { "down", 1, "a|c|b", 2 },
+        { "down", 2, "a|b|c", 2 },
+        { "down", -1, "a|b|c", -1 },
+        { "delete", 1, "a|c", -1 },
+        { "delete", -1, "a|b|c", -1 },
+        { "deleteAll", 1, "", -1 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.button) + " " + juce::String (c.selected));
+        list.items = juce::StringArray ("a", "b", "c");
+        list.updateContent();
+        list.deselectAllRows();
+        if (c.selected >= 0)
+            list.selectRow (c.selected);
+        doc->setChangedFlag (false);
+
+        juce::Button* b = juce::String (c.button) == "up" ? doc->moveUpButton.get()
+                        : juce::String (c.button) == "down" ? doc->moveDownButton.get()
+                        : juce::String (c.button) == "delete" ? doc->deleteButton.get()
+                        : doc->deleteAllButton.get();
+        click (*doc, b);
+
+        EXPECT_EQ (list.items.joinIntoString ("|"), c.rows);
+        if (c.selectedAfter >= 0)
+            EXPECT_EQ (list.getSelectedRow(), c.selectedAfter);
+        EXPECT_TRUE (doc->hasChangedSinceSaved());
+    }
+
+    // Fewer than two rows: the moves change nothing.
+    list.items = juce::StringArray ("only");
+    list.updateContent();
+    list.selectRow (0);
+    click (*doc, doc->moveDownButton.get());
+    click (*doc, doc->moveUpButton.get());
+    EXPECT_EQ (list.items.joinIntoString ("|"), "only");
+}
+
+TEST (Sections, EditTakesASectionBack)
+{
+    ScriptedDialogs dialogs;
+    auto doc = makeDocument();
+    auto& list = *doc->lyrichistorylistbox;
+    list.items.add ("a b c,\nd e f g h.\n");
+    list.updateContent();
+
+    // Empty cut-up: no question.
+    list.selectRow (0);
+    click (*doc, doc->editButton.get());
+    EXPECT_EQ (dialogs.count ("okcancel"), 0);
+    EXPECT_EQ (doc->LyricsTextEditor->getText(), "a b c,\nd e f g h.\n");
+    EXPECT_EQ (doc->rulecombobox->getText(), "3 5");
+    EXPECT_EQ (clipboard(), "a b c,\nd e f g h.\n");
+
+    // Cancel keeps the cut-up; the document is still flagged.
+    loadCutUp (*doc, "x y z");
+    doc->setChangedFlag (false);
+    dialogs.okCancelAnswers.push_back (false);
+    click (*doc, doc->editButton.get());
+    ASSERT_EQ (dialogs.count ("okcancel"), 1);
+    EXPECT_EQ (dialogs.shown.back().title, "This will overwrite your Cut-Up text");
+    EXPECT_EQ (doc->LyricsTextEditor->getText(), "x y z.\n");
+    EXPECT_TRUE (doc->hasChangedSinceSaved());
+
+    // Copy: the section comes back with every lock gone.
+    doc->engine.grid.getCell (0, 0)->locked = 1;
+    dialogs.okCancelAnswers.push_back (true);
+    click (*doc, doc->editButton.get());
+    EXPECT_EQ (doc->LyricsTextEditor->getText(), "a b c,\nd e f g h.\n");
+    EXPECT_EQ (doc->engine.grid.getCell (0, 0)->locked, 0);
+
+    // No selection: the cut-up stays, every word is unlocked and the cut-up is copied.
+    loadCutUp (*doc, "p q");
+    doc->engine.grid.getCell (0, 1)->locked = 1;
+    list.deselectAllRows();
+    juce::SystemClipboard::copyTextToClipboard ("before");
+    doc->editSelectedSection();
+    EXPECT_EQ (doc->LyricsTextEditor->getText(), "p q.\n");
+    EXPECT_EQ (doc->engine.grid.getCell (0, 1)->locked, 0);
+    EXPECT_EQ (clipboard(), "p q.\n");
+}
+
+TEST (Sections, ExportTextAndCounts)
+{
+    const struct { juce::StringArray rows; juce::String exported; juce::String message; } cases[] =
+    {
+        { { "a", "b" }, "a\r\n\r\nb\r\n", "Sections exported to clipboard (8 characters)" },
+        { { "abc" }, "abc\r\n", "Sections exported to clipboard (5 characters)" },
+        { { juce::String (juce::CharPointer_UTF8 ("caf\xc3\xa9")) }, juce::String (juce::CharPointer_UTF8 ("caf\xc3\xa9\r\n")), "Sections exported to clipboard (6 characters)" },
+        { { "one,\ntwo.\n", "x" }, "one,\ntwo.\n\r\n\r\nx\r\n", "Sections exported to clipboard (17 characters)" },
+    };
+
+    for (auto& c : cases)
+    {
+        ScriptedDialogs dialogs;
+        auto doc = makeDocument();
+        doc->lyrichistorylistbox->items = c.rows;
+        doc->lyrichistorylistbox->updateContent();
+
+        doc->exportSections();
+        EXPECT_EQ (clipboard(), c.exported);
+        ASSERT_EQ (dialogs.count ("async"), 1);
+        EXPECT_EQ (dialogs.shown[0].title, "Exported Sections!");
+        EXPECT_EQ (dialogs.shown[0].message, c.message);
+        EXPECT_FALSE (doc->hasChangedSinceSaved());
+    }
+
+    ScriptedDialogs dialogs;
+    auto doc = makeDocument();
+    juce::SystemClipboard::copyTextToClipboard ("before");
+    doc->exportSections();
+    ASSERT_EQ (dialogs.count ("async"), 1);
+    EXPECT_EQ (dialogs.shown[0].title, "Nothing to export!");
+    EXPECT_EQ (dialogs.shown[0].message, "You have not yet created any Section data to export!");
+    EXPECT_EQ (clipboard(), "before");
+}
+
+//==============================================================================
+TEST (ChangeFlag, EditorsReportOnlyWhileListening)
+{
+    ScriptedDialogs dialogs;
+    sennicComponent doc;
+
+    doc.TextEditor2->setText ("typed", true);
+    pump();
+    EXPECT_FALSE (doc.hasChangedSinceSaved());     // not listening when it was typed
+
+    // Applying the first rule has switched the editors' reports on.
+    doc.TextEditor2->setText ("typed more", true);
+    EXPECT_FALSE (doc.hasChangedSinceSaved());     // reported on a later turn
+    pump();
+    EXPECT_TRUE (doc.hasChangedSinceSaved());
+
+    doc.setChangedFlag (false);
+    loadCutUp (doc, "a b");
+    pump();
+    EXPECT_TRUE (doc.hasChangedSinceSaved());      // the cut-up pane reports its rewrite
+}
+
+TEST (ChangeFlag, ClickingASectionOnlySelectsIt)
+{
+    ScriptedDialogs dialogs;
+    auto doc = makeDocument();
+    auto& list = *doc->lyrichistorylistbox;
+    list.items.add ("a");
+    list.items.add ("b");
+    list.updateContent();
+    doc->resized();
+
+    const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                              &list, &list, juce::Time(), {}, juce::Time(), 1, false);
+    list.selectRow (1);
+    list.listBoxItemClicked (1, e);
+    list.listBoxItemDoubleClicked (1, e);
+    EXPECT_EQ (list.items.joinIntoString ("|"), "a|b");
+    EXPECT_FALSE (doc->hasChangedSinceSaved());
+}
