@@ -11,11 +11,8 @@ packages=(
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
     xvfb xdotool xclip imagemagick x11-utils
     python3
+    clang libclang-rt-dev
 )
-
-if [ "${SENNIC_WITH_FUZZ:-0}" = "1" ]; then
-    packages+=(clang libclang-rt-dev)
-fi
 
 missing=()
 for p in "${packages[@]}"; do
