@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 //==============================================================================
@@ -86,6 +88,10 @@ namespace
         const int taggedCount;
         const char* rhymeWord = nullptr;
         const char* rhymeEnding = nullptr;
+        std::vector<int> textIds;
+        std::vector<unsigned> failedInSlot;
+        int numTexts = 0;
+        unsigned slotStamp = 0;
 
         const PoolWord* findCellWord (const WordCell& cell) const
         {
@@ -128,6 +134,59 @@ namespace
             return true;
         }
 
+        /** The first candidate after r, going round the pool, that passes the slot's
+            tests, or the word at r when none does. Whether a word passes depends on its
+            exact text alone, so once a scan runs long, texts that failed are remembered
+            for the rest of the slot: pools of many copies of a few words cost no more
+            than a pass over the pool. */
+        const PoolWord* pickCandidate (int r, int lineIndex, int slot, const DealtLine& line)
+        {
+            constexpr int scanBeforeRemembering = 64;
+            int failedTexts = 0;
+            ++slotStamp;
+
+            for (int k = 1; k < poolSize; ++k)
+            {
+                const auto index = static_cast<size_t> ((static_cast<long long> (r) + k) % poolSize);
+                const auto* candidate = pool[index];
+
+                if (k == scanBeforeRemembering && textIds.empty())
+                    numberTexts();
+
+                const auto textId = textIds.empty() ? -1 : textIds[index];
+
+                if (textId >= 0 && failedInSlot[static_cast<size_t> (textId)] == slotStamp)
+                    continue;
+
+                if (passes (*candidate, lineIndex, slot, line))
+                    return candidate;
+
+                if (textId >= 0)
+                {
+                    failedInSlot[static_cast<size_t> (textId)] = slotStamp;
+
+                    if (++failedTexts == numTexts)
+                        break;
+                }
+            }
+
+            return pool[static_cast<size_t> (r)];
+        }
+
+        /** Gives every pool word the number of its exact text. */
+        void numberTexts()
+        {
+            std::unordered_map<std::string_view, int> ids;
+            ids.reserve (pool.size());
+            textIds.resize (pool.size());
+
+            for (size_t m = 0; m < pool.size(); ++m)
+                textIds[m] = ids.emplace (std::string_view (pool[m]->text), static_cast<int> (ids.size())).first->second;
+
+            numTexts = static_cast<int> (ids.size());
+            failedInSlot.assign (ids.size(), 0);
+        }
+
         void fillLine (int lineIndex, DealtLine& line)
         {
             line.slotCount = grid.getWordCount (lineIndex);
@@ -147,20 +206,7 @@ namespace
                 }
 
                 const auto r = random.nextInt (poolSize);
-                const PoolWord* chosen = pool[static_cast<size_t> (r)];
-
-                for (int k = 1; k < poolSize; ++k)
-                {
-                    const auto* candidate = pool[static_cast<size_t> ((static_cast<long long> (r) + k) % poolSize)];
-
-                    if (passes (*candidate, lineIndex, slot, line))
-                    {
-                        chosen = candidate;
-                        break;
-                    }
-                }
-
-                line.words[slot] = chosen;
+                line.words[slot] = pickCandidate (r, lineIndex, slot, line);
             }
         }
     };
