@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
 namespace
 {
-    int liveEvents = 0;
+    std::atomic<int> liveEvents { 0 };
 
     struct TestEvent  : public dv_midi_event
     {

@@ -1,0 +1,434 @@
+#include "DvContext.h"
+#include "DvFile.h"
+#include "DvStream_WriteOnly_File.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+   #if defined (_WIN32)
+    constexpr char native = '\\', foreign = '/';
+   #else
+    constexpr char native = '/', foreign = '\\';
+   #endif
+
+    /** The text with every '|' replaced by the native separator and every '~' by the other one. */
+    std::string seps (std::string text)
+    {
+        for (auto& c : text)
+        {
+            if (c == '|') c = native;
+            else if (c == '~') c = foreign;
+        }
+
+        return text;
+    }
+
+    /** A fresh temporary folder, removed with everything in it at the end. */
+    class TempFolder
+    {
+    public:
+        TempFolder()
+        {
+            char pattern[] = "/tmp/dvfile-XXXXXX";
+            path = ::mkdtemp (pattern);
+        }
+
+        ~TempFolder()
+        {
+            std::system (("chmod -R u+rwx '" + path + "' 2>/dev/null; rm -rf '" + path + "'").c_str());
+        }
+
+        std::string operator/ (const std::string& name) const   { return path + "/" + name; }
+
+        std::string path;
+    };
+
+    bool isFolder (const std::string& p)
+    {
+        struct stat info {};
+        return ::stat (p.c_str(), &info) == 0 && S_ISDIR (info.st_mode);
+    }
+
+    void writeFile (const std::string& p, const std::string& content)
+    {
+        std::ofstream (p, std::ios::binary) << content;
+    }
+
+    std::string readFile (const std::string& p)
+    {
+        std::ifstream in (p, std::ios::binary);
+        return std::string (std::istreambuf_iterator<char> (in), {});
+    }
+
+    /** Runs a check that needs file permissions to apply, answering its result (0 when
+        all is well). Root ignores permissions, so under root the check runs in a child
+        process that has become the unprivileged user "nobody".
+    */
+    int runWithoutPrivileges (const std::function<int()>& check)
+    {
+        if (::geteuid() != 0)
+            return check();
+
+        const pid_t pid = ::fork();
+
+        if (pid == 0)
+        {
+            if (::setgid (65534) != 0 || ::setuid (65534) != 0)
+                ::_exit (100);
+
+            ::_exit (check());
+        }
+
+        int status = 0;
+        ::waitpid (pid, &status, 0);
+        return WIFEXITED (status) ? WEXITSTATUS (status) : 101;
+    }
+}
+
+//==============================================================================
+TEST (DvFile, ConstructionCopyAndAssignment)
+{
+    DvContext context ("Sennic", false);
+    DvFile empty (&context), fromNull (&context, nullptr);
+    EXPECT_STREQ (empty.getPath(), "");
+    EXPECT_STREQ (fromNull.getPath(), "");
+    EXPECT_EQ (empty.getContext(), &context);
+
+    DvFile a (&context, "one/two");
+    EXPECT_EQ (a.getRefCount(), -999);
+    EXPECT_STREQ (a.getName(), "DvBase");
+
+    a.addRef();
+    DvFile b (a);
+    EXPECT_EQ (b.getRefCount(), -999);
+    EXPECT_STREQ (b.getPath(), "one/two");
+    EXPECT_EQ (b.getContext(), &context);
+
+    DvFile c (nullptr, "x");
+    c = a;
+    EXPECT_STREQ (c.getPath(), "one/two");
+    EXPECT_EQ (c.getContext(), &context);
+    EXPECT_EQ (c.getRefCount(), -999);
+    EXPECT_EQ (a.getRefCount(), -998);
+
+    c = c;
+    EXPECT_STREQ (c.getPath(), "one/two");
+
+    c.setPath ("three");
+    EXPECT_STREQ (c.getPath(), "three");
+    EXPECT_STREQ (a.getPath(), "one/two");   // copies don't share text
+}
+
+TEST (DvFile, NormaliseSeparatorsFollowsThePlatform)
+{
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        { "C:~x~y.dat", "C:|x|y.dat" },
+        { "C:|x~y.dat", "C:|x|y.dat" },
+        { "plain.dat",  "plain.dat" },
+        { "",           "" },
+        { "~a b~\xc3\xa9~", "|a b|\xc3\xa9|" },
+    };
+
+    for (const auto& c : cases)
+    {
+        DvFile f (nullptr, seps (c.in).c_str());
+        f.normaliseSeparators();
+        EXPECT_EQ (std::string (f.getPath()), seps (c.out)) << c.in;
+    }
+
+    DvFile g (nullptr, "a\\b/c");
+    g.toForwardSlashes();
+    EXPECT_STREQ (g.getPath(), "a/b/c");
+}
+
+TEST (DvFile, ParentFolder)
+{
+    DvContext context ("Sennic", false);
+
+    struct Case { const char* in; const char* parent; };
+    const Case cases[] = {
+        { "C:|a|b.txt", "C:|a" },
+        { "C:~a~b.txt", "C:|a" },
+        { "C:|b.txt",   "C:" },
+        { "C:|a|",      "C:|a" },
+        { "b.txt",      "" },
+        { "|b",         "" },
+        { "|home|\xc3\xa9 x|f.dat", "|home|\xc3\xa9 x" },
+        { "",           "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const DvFile f (&context, seps (c.in).c_str());
+        const DvFile parent = f.getParentFolder();
+        EXPECT_EQ (std::string (parent.getPath()), seps (c.parent)) << c.in;
+        EXPECT_EQ (parent.getContext(), &context);
+        EXPECT_EQ (std::string (f.getPath()), seps (c.in));   // the file itself is unchanged
+    }
+
+    // Long paths are handled without a length limit and without overrun.
+    const std::string longPath = "/" + std::string (5000, 'x') + "/y";
+    EXPECT_TRUE (std::string (DvFile (nullptr, longPath.c_str()).getParentFolder().getPath())
+                    == seps ("|") + std::string (5000, 'x'));
+}
+
+TEST (DvFile, SameFileIgnoresAsciiCaseOnly)
+{
+    struct Case { const char* a; const char* b; bool same; };
+    const Case cases[] = {
+        { "C:\\A", "c:\\a", true },
+        { "C:\\a", "C:/a", false },
+        { "\xc3\x89", "\xc3\xa9", false },
+        { "", "", true },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (DvFile (nullptr, c.a).isSameFile (DvFile (nullptr, c.b)), c.same) << c.a << " " << c.b;
+}
+
+TEST (DvFile, IsAbsolute)
+{
+    struct Case { const char* path; bool absolute; };
+    const Case cases[] = {
+        { "/usr", true }, { "\\x", true }, { "C:\\x", true }, { "c:/x", true },
+        { "C:x", false }, { "x/y", false }, { "", false }, { ":/", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (DvFile (nullptr, c.path).isAbsolute(), c.absolute) << c.path;
+}
+
+TEST (DvFile, ExistsAndDirectoryNormaliseTheirPath)
+{
+    TempFolder temp;
+    ASSERT_EQ (::mkdir ((temp / "sub dir").c_str(), 0777), 0);
+    writeFile (temp / "f\xc3\xa9.txt", "x");
+
+    DvFile folder (nullptr, (temp.path + foreign + "sub dir").c_str());
+    EXPECT_TRUE (folder.exists());
+    EXPECT_EQ (std::string (folder.getPath()), temp.path + native + "sub dir");
+    EXPECT_TRUE (folder.isDirectory());
+    EXPECT_FALSE (folder.isFile());
+
+    DvFile file (nullptr, (temp / "f\xc3\xa9.txt").c_str());
+    EXPECT_TRUE (file.exists());
+    EXPECT_TRUE (file.isFile());
+    EXPECT_FALSE (file.isDirectory());
+
+    DvFile missing (nullptr, (temp / "none").c_str());
+    EXPECT_FALSE (missing.exists());
+    EXPECT_FALSE (missing.isDirectory());
+    EXPECT_FALSE (missing.isFile());
+
+    DvFile empty (nullptr, "");
+    EXPECT_FALSE (empty.exists());
+
+    EXPECT_TRUE (file.remove());
+    EXPECT_FALSE (file.exists());
+    EXPECT_TRUE (folder.remove());
+    EXPECT_FALSE (folder.exists());
+    EXPECT_FALSE (folder.remove());
+}
+
+TEST (DvFile, SplitNameAndExtension)
+{
+    struct Case { const char* path; const char* base; const char* ext; };
+    const Case cases[] = {
+        { "/a/b.c/name.tar.gz", "name.tar", "gz" },
+        { "C:\\x\\song", "song", "" },
+        { "/a.b/song", "song", "" },
+        { "\xc3\xa9t\xc3\xa9.sennic", "\xc3\xa9t\xc3\xa9", "sennic" },
+        { ".hidden", "", "hidden" },
+        { "", "", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        DvString base ("old"), ext ("old");
+        DvFile (nullptr, c.path).splitNameAndExtension (base, ext);
+        EXPECT_STREQ (base.getCString(), c.base) << c.path;
+        EXPECT_STREQ (ext.getCString(), c.ext) << c.path;
+    }
+}
+
+//==============================================================================
+TEST (dvCreateDirectory, CreatesEveryMissingLevel)
+{
+    TempFolder temp;
+    const auto deepest = temp / "new/deeper/deepest";
+
+    EXPECT_EQ (dvCreateDirectory (nullptr, deepest.c_str()), 0);
+    EXPECT_TRUE (isFolder (temp / "new"));
+    EXPECT_TRUE (isFolder (temp / "new/deeper"));
+    EXPECT_TRUE (isFolder (deepest));
+
+    // Already there (a folder, given with the other separator, or a file): 0.
+    EXPECT_EQ (dvCreateDirectory (nullptr, (temp.path + foreign + "new").c_str()), 0);
+    writeFile (temp / "file", "x");
+    EXPECT_EQ (dvCreateDirectory (nullptr, (temp / "file").c_str()), 0);
+
+    // Spaces, non-ASCII letters and a trailing separator.
+    const auto odd = temp / "with space/\xc3\xa9t\xc3\xa9 \xe2\x82\xac/";
+    EXPECT_EQ (dvCreateDirectory (nullptr, odd.c_str()), 0);
+    EXPECT_TRUE (isFolder (temp / "with space/\xc3\xa9t\xc3\xa9 \xe2\x82\xac"));
+
+    DvFile viaFile (nullptr, (temp / "a/b").c_str());
+    EXPECT_EQ (viaFile.createDirectory(), 0);
+    EXPECT_TRUE (isFolder (temp / "a/b"));
+}
+
+TEST (dvCreateDirectory, AnswersThePlatformErrorCode)
+{
+    TempFolder temp;
+    writeFile (temp / "file", "x");
+
+    EXPECT_EQ (dvCreateDirectory (nullptr, (temp / "file/sub/deeper").c_str()), ENOTDIR);
+    EXPECT_EQ (dvCreateDirectory (nullptr, ""), ENOENT);
+    EXPECT_EQ (dvCreateDirectory (nullptr, nullptr), ENOENT);
+
+    // No write permission in the folder above.
+    ASSERT_EQ (::chmod (temp.path.c_str(), 0755), 0);
+    ASSERT_EQ (::mkdir ((temp / "locked").c_str(), 0555), 0);
+
+    EXPECT_EQ (runWithoutPrivileges ([&]
+    {
+        return dvCreateDirectory (nullptr, (temp / "locked/new/deeper").c_str()) == EACCES ? 0 : 1;
+    }), 0);
+
+    EXPECT_FALSE (isFolder (temp / "locked/new"));
+}
+
+//==============================================================================
+TEST (DvFile, OutputStreamInAMissingFolder)
+{
+    TempFolder temp;
+    DvContext context ("Sennic", false);
+
+    DvFile inMissing (&context, (temp / "missing/x.dat").c_str());
+    EXPECT_EQ (inMissing.createOutputStream (false), nullptr);
+    EXPECT_FALSE (isFolder (temp / "missing"));
+
+    // Asked to, the stream creates the folder (given with the other separator) first.
+    DvFile created (&context, (temp.path + foreign + "m\xc3\xa9 1" + foreign + "m2" + foreign + "x.dat").c_str());
+    auto* stream = created.createOutputStream (true);
+    ASSERT_NE (stream, nullptr);
+    EXPECT_EQ (stream->getRefCount(), 1);
+    EXPECT_EQ (std::string (stream->getPath()), temp / "m\xc3\xa9 1/m2/x.dat");
+    EXPECT_EQ (stream->write ("hi", 2), 2);
+    stream->release();
+
+    EXPECT_EQ (readFile (temp / "m\xc3\xa9 1/m2/x.dat"), "hi");
+}
+
+TEST (DvFile, OutputStreamFailures)
+{
+    TempFolder temp;
+    ASSERT_EQ (::mkdir ((temp / "folder").c_str(), 0777), 0);
+
+    DvFile folder (nullptr, (temp / "folder").c_str());
+    EXPECT_EQ (folder.createOutputStream (false), nullptr);
+    EXPECT_EQ (folder.createOutputStream (true), nullptr);
+
+    DvFile empty (nullptr, "");
+    EXPECT_EQ (empty.createOutputStream (false), nullptr);
+
+    // No write permission: a read-only folder, and a read-only file.
+    ASSERT_EQ (::chmod (temp.path.c_str(), 0755), 0);
+    ASSERT_EQ (::mkdir ((temp / "readonly").c_str(), 0555), 0);
+    writeFile (temp / "locked.dat", "keep");
+    ASSERT_EQ (::chmod ((temp / "locked.dat").c_str(), 0444), 0);
+
+    EXPECT_EQ (runWithoutPrivileges ([&]
+    {
+        int failures = 0;
+        DvFile noRights (nullptr, (temp / "readonly/x.dat").c_str());
+        failures += noRights.createOutputStream (false) != nullptr ? 1 : 0;
+        failures += noRights.createOutputStream (true) != nullptr ? 2 : 0;
+
+        DvFile lockedFile (nullptr, (temp / "locked.dat").c_str());
+        failures += lockedFile.createOutputStream (false) != nullptr ? 4 : 0;
+        return failures;
+    }), 0);
+
+    EXPECT_EQ (readFile (temp / "locked.dat"), "keep");
+    EXPECT_FALSE (DvFile (nullptr, (temp / "readonly/x.dat").c_str()).exists());
+}
+
+TEST (DvFile, OutputStreamForABareNameGoesToTheCurrentFolder)
+{
+    TempFolder temp;
+    char previous[4096] = {};
+    ASSERT_NE (::getcwd (previous, sizeof (previous)), nullptr);
+    ASSERT_EQ (::chdir (temp.path.c_str()), 0);
+
+    DvFile bare (nullptr, "x.dat");
+    auto* stream = bare.createOutputStream (true);
+    EXPECT_NE (stream, nullptr);
+
+    if (stream != nullptr)
+    {
+        stream->writeString ("bare");
+        stream->release();
+    }
+
+    ASSERT_EQ (::chdir (previous), 0);
+    EXPECT_EQ (readFile (temp / "x.dat"), "bare");
+}
+
+TEST (DvFile, OpeningAnExistingFileEmptiesIt)
+{
+    TempFolder temp;
+    writeFile (temp / "old.dat", "old content");
+
+    DvFile file (nullptr, (temp / "old.dat").c_str());
+    auto* stream = file.createOutputStream (false);
+    ASSERT_NE (stream, nullptr);
+    stream->release();
+
+    EXPECT_TRUE (file.isFile());
+    EXPECT_EQ (readFile (temp / "old.dat"), "");
+}
+
+//==============================================================================
+TEST (DvFile, DocumentsPaths)
+{
+    TempFolder temp;
+    const char* oldHome = std::getenv ("HOME");
+    const std::string savedHome = oldHome != nullptr ? oldHome : "";
+    ::setenv ("HOME", temp.path.c_str(), 1);
+    ::setenv ("XDG_CONFIG_HOME", (temp / "config").c_str(), 1);
+
+    const auto resolved = DvFile::resolveInDocuments (nullptr, "sub/song.sennic", false);
+    const std::string resolvedPath = resolved.getPath();
+    const auto docs = resolvedPath.substr (0, resolvedPath.size() - std::string ("/sub/song.sennic").size());
+    EXPECT_FALSE (docs.empty());
+    EXPECT_EQ (resolvedPath, docs + seps ("|sub|song.sennic"));
+
+    EXPECT_STREQ (DvFile::resolveInDocuments (nullptr, "/abs/x", true).getPath(), "/abs/x");
+    EXPECT_EQ (std::string (DvFile::resolveInDocuments (nullptr, "/abs/x", false).getPath()), docs + "/abs/x");
+
+    // The folder part of a documents path is created; absolute names are left alone.
+    EXPECT_STREQ (DvFile::makeDocumentsPath (nullptr, "/abs/x.dat").getCString(), "/abs/x.dat");
+
+    const auto made = DvFile::makeDocumentsPath (nullptr, "dv n\xc3\xa9w/inner/file.dat");
+    EXPECT_EQ (std::string (made.getCString()), docs + "/dv n\xc3\xa9w/inner/file.dat");
+    EXPECT_TRUE (isFolder (docs + "/dv n\xc3\xa9w/inner"));
+    EXPECT_FALSE (isFolder (docs + "/dv n\xc3\xa9w/inner/file.dat"));
+
+    const auto inside = DvFile::makeDocumentsPath (nullptr, (docs + "/x.dat").c_str());
+    EXPECT_EQ (std::string (inside.getCString()), docs + "/x.dat");
+
+    ::setenv ("HOME", savedHome.c_str(), 1);
+    ::unsetenv ("XDG_CONFIG_HOME");
+}
