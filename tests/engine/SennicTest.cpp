@@ -559,15 +559,14 @@ TEST (SennicCutUp, RulesHoldOnManySeedsAndIdeas)
                     continue;
                 }
 
-                if (s > 0)
-                    EXPECT_NE (words[static_cast<size_t> (s)], "A");
+                const auto& word = words[static_cast<size_t> (s)];
+                EXPECT_TRUE (s == 0 || word != "A");
+                EXPECT_TRUE (s != n - 1 || word != "I");
 
-                if (s == n - 1)
-                    EXPECT_NE (words[static_cast<size_t> (s)], "I");
-
-                if (poolSize >= n)
-                    for (int t = s + 1; t < n; ++t)
-                        EXPECT_NE (lower (words[static_cast<size_t> (s)]), lower (words[static_cast<size_t> (t)]));
+                for (int t = s + 1; t < n && poolSize >= n; ++t)
+                {
+                    EXPECT_NE (lower (word), lower (words[static_cast<size_t> (t)]));
+                }
             }
 
             const auto& last = words.back();
