@@ -48,3 +48,15 @@ if (CMAKE_SYSTEM_NAME STREQUAL "Linux")
     endif()
 endif()
 
+# The Windows cross-build links static zlib, libpng and libjpeg of its own instead
+# (scripts/build-windows.sh builds them; cmake/mingw-w64-x86_64.cmake finds them).
+if (MINGW)
+    find_package (ZLIB REQUIRED)
+    target_link_libraries (sennic_juce PUBLIC ZLIB::ZLIB)
+    if (SENNIC_BUILD_APP)
+        find_package (PNG REQUIRED)
+        find_package (JPEG REQUIRED)
+        target_link_libraries (sennic_juce PUBLIC PNG::PNG JPEG::JPEG)
+    endif()
+endif()
+
