@@ -120,20 +120,26 @@ TEST (DocumentComponent, ControlsAreBuiltAsTheTableSays)
         EXPECT_EQ (r.control->getBounds(), r.bounds);
 
         if (auto* tip = dynamic_cast<juce::SettableTooltipClient*> (r.control))
+        {
             EXPECT_EQ (tip->getTooltip(), r.tooltip);
+        }
 
         if (r.text != nullptr)
         {
+            juce::String shown;
             if (auto* b = dynamic_cast<juce::Button*> (r.control))
-                EXPECT_EQ (b->getButtonText(), r.text);
+                shown = b->getButtonText();
             else if (auto* l = dynamic_cast<juce::Label*> (r.control))
-                EXPECT_EQ (l->getText(), r.text);
+                shown = l->getText();
             else if (auto* g = dynamic_cast<juce::GroupComponent*> (r.control))
-                EXPECT_EQ (g->getText(), r.text);
+                shown = g->getText();
+            EXPECT_EQ (shown, r.text);
         }
 
         if (auto* b = dynamic_cast<juce::TextButton*> (r.control))
+        {
             EXPECT_EQ (b->findColour (juce::TextButton::buttonColourId).getARGB(), 0xfff4999au);
+        }
     }
 
     EXPECT_EQ (doc.ideasGroup->findColour (juce::GroupComponent::outlineColourId).getARGB(), 0xff991b1eu);
@@ -220,6 +226,11 @@ TEST (RuleBox, TypedRules)
     fiftyOne.add ("1");
     const auto fiftyShape = fifty20.joinIntoString (" ");
 
+    juce::StringArray oneThenDefault;      // tokens "1", "", "1", "": the empty ones leave their lines alone
+    for (int i = 0; i < 50; ++i)
+        oneThenDefault.add (i % 2 == 0 ? "1" : "4");
+    const auto alternating = oneThenDefault.joinIntoString (" ");
+
     const struct
     {
         juce::String typed;
@@ -241,7 +252,8 @@ TEST (RuleBox, TypedRules)
         { fiftyOne.joinIntoString (" "), "4 4 4 4", "4 4 4 4#1,4 5 4 5#2", "4 4 4 4" },
         { fiftyShape, fiftyShape, "4 4 4 4#1,4 5 4 5#2," + fiftyShape + "#3", fiftyShape },
         // 50 numbers pass the box's test but give 99 tokens: the grid takes the first 50.
-        { fiftyOnesDoubleSpaced.joinIntoString ("  "), fiftyOnesDoubleSpaced.joinIntoString ("  "), "", "" },
+        { fiftyOnesDoubleSpaced.joinIntoString ("  "), fiftyOnesDoubleSpaced.joinIntoString ("  "),
+          "4 4 4 4#1,4 5 4 5#2," + fiftyOnesDoubleSpaced.joinIntoString ("  ") + "#3", alternating },
     };
 
     for (auto& c : cases)
@@ -255,9 +267,13 @@ TEST (RuleBox, TypedRules)
 
         EXPECT_EQ (doc->rulecombobox->getText(), c.boxText);
         if (c.items.isNotEmpty())
+        {
             EXPECT_EQ (boxItems (*doc->rulecombobox), c.items);
+        }
         if (c.shape.isNotEmpty())
+        {
             EXPECT_EQ (gridShape (*doc), c.shape);
+        }
         EXPECT_LE (doc->engine.grid.getLineCount(), 50);
         EXPECT_FALSE (doc->hasChangedSinceSaved());
     }
@@ -570,7 +586,9 @@ TEST (Sections, DeleteAndMove)
 
         EXPECT_EQ (list.items.joinIntoString ("|"), c.rows);
         if (c.selectedAfter >= 0)
+        {
             EXPECT_EQ (list.getSelectedRow(), c.selectedAfter);
+        }
         EXPECT_TRUE (doc->hasChangedSinceSaved());
     }
 
