@@ -43,7 +43,9 @@ void ContentComp::resized()
     if (owner == nullptr)
         return;
 
-    if (! owner->minimumSizeSet && owner->getWidth() > 0 && owner->getHeight() > 0)
+    // The minimum comes from the size the application gives the window at start; the
+    // 128 x 128 that JUCE's window has while it is being built does not count.
+    if (! owner->minimumSizeSet && owner->isBuilt() && owner->getWidth() > 0 && owner->getHeight() > 0)
     {
         owner->minimumSizeSet = true;
         owner->setResizeLimits (owner->getWidth() / 2, (owner->getHeight() * 2) / 3, 0x3fffffff, 0x3fffffff);

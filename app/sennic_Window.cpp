@@ -63,6 +63,8 @@ sennic_Window::sennic_Window (DvContext* contextToUse)
 
     startTimer (splashTimerMs);
     setVisible (true);
+
+    built = true;
 }
 
 sennic_Window::~sennic_Window()

@@ -94,6 +94,9 @@ public:
     /** Offers to save a changed document: true when it was saved or its changes discarded. */
     bool saveIfNeededAndUserAgrees (sennicComponent& document);
 
+    /** True once the constructor has finished. */
+    bool isBuilt() const noexcept       { return built; }
+
     //==============================================================================
     DvContext* context = nullptr;
     ContentComp* content = nullptr;
@@ -115,6 +118,8 @@ public:
     static constexpr int splashTimerMs = 10;
 
 private:
+    bool built = false;
+
     bool saveToFile (sennicComponent& document, const juce::File& file);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (sennic_Window)

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "support/ScriptedDialogs.h"
+#include "UpdateCheck.h"
+#include "WebAddresses.h"
+#include "WebLookup.h"
+#include "sennicVersion.h"
+#include "support/LocalHttpServer.h"
+
+namespace
+{
+    struct VersionCase
+    {
+        const char* fetched;
+        const char* offered;    // empty: no offer
+    };
+
+    // The fetched texts and what the check makes of them, the program being 1.1.7.
+    const VersionCase versionCases[] =
+    {
+        { "1.1.8",        "1.1.8" },
+        { "1.2.0\r\n",    "1.2.0" },
+        { "1.2",          "1.2" },
+        { "2",            "2" },
+        { "1.1.10",       "1.1.10" },
+        { "1.1.7",        "" },
+        { "1.1.7\r\n",    "" },
+        { "1.1.7.9",      "" },
+        { "1.1",          "" },
+        { "1",            "" },
+        { "1.0.99",       "" },
+        { "0.9.9",        "" },
+        { "version 2",    "" },
+        { " 2.0.0",       " 2.0.0" },
+        { "1.\n2.0",      "1.2.0" },
+        { "",             "" },
+        { "<html><body>404 Not Found</body></html>", "" },
+        { "1.1.8 beta",   "1.1.8 beta" },
+        { "\r\n\r\n",     "" },
+    };
+
+    class RecordingBrowser
+    {
+    public:
+        RecordingBrowser()   { setBrowserLauncher ([this] (const juce::String& a) { opened.add (a); }); }
+        ~RecordingBrowser()  { setBrowserLauncher ({}); }
+
+        juce::StringArray opened;
+    };
+}
+
+//==============================================================================
+TEST (UpdateCheck, ComparesFetchedVersionsWithTheProgramsOwn)
+{
+    ASSERT_STREQ (sennicVersionText, "1.1.7");
+
+    for (auto& c : versionCases)
+    {
+        DvString fetched (c.fetched);
+        fetched.replaceAll ("\r", "");
+        fetched.replaceAll ("\n", "");
+
+        EXPECT_STREQ (newerVersionOf (fetched, sennicVersionText).getCString(), c.offered) << "fetched '" << c.fetched << "'";
+    }
+}
+
+TEST (UpdateCheck, FetchesTheVersionFileFromAServer)
+{
+    LocalHttpServer server;
+    const auto address = server.url ("/sennic_version.txt");
+
+    for (auto& c : versionCases)
+    {
+        server.setResponse (c.fetched);
+        EXPECT_STREQ (fetchNewerVersion (address.toRawUTF8(), sennicVersionText).getCString(), c.offered)
+            << "fetched '" << c.fetched << "'";
+    }
+
+    const auto requests = server.getRequests();
+    ASSERT_EQ (requests.size(), (int) std::size (versionCases));
+    EXPECT_EQ (requests[0], "GET /sennic_version.txt HTTP/1.1");
+}
+
+TEST (UpdateCheck, AnErrorPageStillDecidesByItsBody)
+{
+    LocalHttpServer server;
+
+    server.setResponse ("<html>Server error</html>", 500);
+    EXPECT_TRUE (fetchNewerVersion (server.url ("/v.txt").toRawUTF8(), "1.1.7").isEmpty());
+
+    server.setResponse ("9.9.9", 404);
+    EXPECT_STREQ (fetchNewerVersion (server.url ("/v.txt").toRawUTF8(), "1.1.7").getCString(), "9.9.9");
+}
+
+TEST (UpdateCheck, ABodyOfZeroBytesOrJunkGivesNoOffer)
+{
+    LocalHttpServer server;
+
+    juce::MemoryBlock junk;
+    for (int i = 0; i < 5000; ++i)
+        junk.append ("\xff\xfe\x00\x80", 4);
+
+    server.setResponse (junk);
+    EXPECT_TRUE (fetchNewerVersion (server.url ("/v.txt").toRawUTF8(), "1.1.7").isEmpty());
+
+    // A huge body is read only so far; its first numbers still decide.
+    juce::MemoryBlock huge ("3.0.0", 5);
+    huge.append (juce::String::repeatedString ("x", 1 << 20).toRawUTF8(), 1 << 20);
+    server.setResponse (huge);
+    EXPECT_EQ (juce::String (fetchNewerVersion (server.url ("/v.txt").toRawUTF8(), "1.1.7").getCString()).substring (0, 5),
+               "3.0.0");
+}
+
+TEST (UpdateCheck, NoServerIsSilentAndQuick)
+{
+    int freePort;
+    {
+        juce::StreamingSocket s;
+        s.createListener (0, "127.0.0.1");
+        freePort = s.getBoundPort();
+    }
+
+    const auto start = juce::Time::getMillisecondCounter();
+    const auto address = "http://127.0.0.1:" + juce::String (freePort) + "/sennic_version.txt";
+    EXPECT_TRUE (fetchNewerVersion (address.toRawUTF8(), "1.1.7").isEmpty());
+    EXPECT_TRUE (fetchNewerVersion ("http://sennic.invalid/sennic_version.txt", "1.1.7").isEmpty());
+    EXPECT_TRUE (fetchNewerVersion ("not an address", "1.1.7").isEmpty());
+    EXPECT_TRUE (fetchNewerVersion (nullptr, "1.1.7").isEmpty());
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, (juce::uint32) (3 * updateCheckConnectionTimeoutMs + 2000));
+}
+
+TEST (UpdateCheck, OffersTheDownloadPageForANewerVersion)
+{
+    LocalHttpServer server;
+    ScriptedDialogs dialogs;
+    RecordingBrowser browser;
+
+    server.setResponse ("1.1.8\r\n");
+    dialogs.okCancelAnswers = { true, false };
+
+    checkForUpdate (server.url ("/sennic_version.txt").toRawUTF8());
+    checkForUpdate (server.url ("/sennic_version.txt").toRawUTF8());
+
+    ASSERT_EQ (dialogs.count ("okcancel"), 2);
+    EXPECT_EQ (dialogs.shown[0].title, "Sennic update is available!");
+    EXPECT_EQ (dialogs.shown[0].message,
+               "Sennic 1.1.8 is now available.\nWould you like to visit the Durvane site to download it?");
+
+    // OK opens the download page once; Cancel opens nothing.
+    ASSERT_EQ (browser.opened.size(), 1);
+    EXPECT_EQ (browser.opened[0], WebAddresses::downloadPageUrl);
+
+    server.setResponse ("1.1.7");
+    checkForUpdate (server.url ("/sennic_version.txt").toRawUTF8());
+    EXPECT_EQ (dialogs.count ("okcancel"), 2);
+}
+
+TEST (UpdateCheck, TheMakersAddressesUseAReservedHost)
+{
+    EXPECT_STREQ (WebAddresses::versionFileUrl, "http://" SENNIC_MAKER_HOST "/sennic_version.txt");
+    EXPECT_STREQ (WebAddresses::downloadPageUrl, "http://" SENNIC_MAKER_HOST "/index.html");
+    EXPECT_TRUE (juce::String (SENNIC_MAKER_HOST).endsWith (".example"));
+}
