@@ -104,6 +104,13 @@ bool sennicComponent::loadFromFile (const juce::File& file)
     auto* window = mainWindow;
     auto* recentList = window != nullptr ? &window->recentFiles : nullptr;
 
+    // Filling the document must not count as a change, even when a rule message
+    // delivered since construction has already made the editors listen.
+    detachTextListener (LyricsTextEditor.get());
+    detachTextListener (TextEditor1.get());
+    detachTextListener (TextEditor2.get());
+    detachTextListener (TextEditor3.get());
+
     if (extensionOf (file) == documentExtension)
     {
         MyFileReader reader;

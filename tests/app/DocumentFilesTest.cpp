@@ -1,0 +1,487 @@
+#include <gtest/gtest.h>
+
+#include "DocumentFormat.h"
+#include "MyFileReader.h"
+#include "support/ScriptedDialogs.h"
+#include "WebAddresses.h"
+#include "sennicComponent.h"
+
+#include <csignal>
+#include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+namespace
+{
+    const char* const writeFailure = "The file could not be written - is it write protected?";
+
+    void pump (int ms = 50)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+    }
+
+    /** A fresh folder for one test, removed afterwards. */
+    struct ScratchFolder
+    {
+        ScratchFolder()
+            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                        .getChildFile ("sennic-files-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())))
+        {
+            folder.createDirectory();
+        }
+
+        ~ScratchFolder()   { folder.deleteRecursively(); }
+
+        juce::File file (const juce::String& name) const   { return folder.getChildFile (name); }
+
+        /** Files whose names start with "." (temporary files of a save). */
+        int countHiddenFiles() const
+        {
+            return folder.findChildFiles (juce::File::findFiles, false, ".*").size();
+        }
+
+        juce::File folder;
+    };
+
+    juce::MemoryBlock bytesOf (const juce::File& f)
+    {
+        juce::MemoryBlock block;
+        f.loadFileAsData (block);
+        return block;
+    }
+
+    /** A document built as the program builds it, with the deferred rule message delivered. */
+    std::unique_ptr<sennicComponent> newDocument()
+    {
+        auto doc = std::make_unique<sennicComponent>();
+        pump();
+        return doc;
+    }
+
+    void fill (sennicComponent& doc)
+    {
+        doc.TextEditor1->setText (juce::String::fromUTF8 ("Rain & \"snow\" <falls>\r\nit's K\xc3\xa4se"));
+        doc.TextEditor2->setText ("");
+        doc.TextEditor3->setText ("third idea\n\nwith a gap");
+        doc.lyrichistorylistbox->items.addArray ({ "one two three\nfour five six\n", "a b\nc d\n" });
+        doc.lyrichistorylistbox->updateContent();
+        doc.rulecombobox->addItem ("3 3", 3);
+        doc.LyricsTextEditor->setCutUpText ("alpha beta gamma\ndelta epsilon zeta\n");
+        pump();
+    }
+}
+
+//==============================================================================
+TEST (FileReading, WholeFilesAndTheirLimits)
+{
+    ScratchFolder scratch;
+
+    // a missing file
+    {
+        MyFileReader reader;
+        EXPECT_FALSE (reader.read (scratch.file ("missing.sennic")));
+        EXPECT_EQ (reader.data, nullptr);
+        EXPECT_EQ (reader.size, 0);
+    }
+
+    // an empty file gives a buffer holding one NUL
+    {
+        const auto empty = scratch.file ("empty.sennic");
+        ASSERT_TRUE (empty.create());
+        MyFileReader reader;
+        ASSERT_TRUE (reader.read (empty));
+        EXPECT_EQ (reader.size, 0);
+        EXPECT_EQ (reader.data[0], 0);
+    }
+
+    // a folder is not a readable file
+    {
+        MyFileReader reader;
+        EXPECT_FALSE (reader.read (scratch.folder));
+    }
+
+    // a path far longer than 255 bytes reads like any other, and is kept whole
+    {
+        auto deep = scratch.folder;
+        for (int i = 0; i < 6; ++i)
+            deep = deep.getChildFile (juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa4"), 40) + juce::String (i));
+        ASSERT_TRUE (deep.createDirectory());
+        const auto longFile = deep.getChildFile ("long name song.sennic");
+        ASSERT_GT (longFile.getFullPathName().getNumBytesAsUTF8(), 400u);
+        ASSERT_TRUE (longFile.replaceWithText ("hello", false, false, "\n"));
+
+        MyFileReader reader;
+        ASSERT_TRUE (reader.read (longFile));
+        EXPECT_EQ (reader.path, longFile.getFullPathName());
+        EXPECT_EQ (reader.size, 5);
+        EXPECT_STREQ (reader.data.get(), "hello");
+    }
+
+    // files of 2 GiB or more are refused, without reading them (sparse files)
+    for (auto bytes : { (juce::int64) 1 << 31, ((juce::int64) 1 << 32) + 7 })
+    {
+        const auto huge = scratch.file ("huge.sennic");
+        {
+            juce::FileOutputStream out (huge);
+            ASSERT_TRUE (out.openedOk());
+            ASSERT_TRUE (out.truncate().wasOk());
+        }
+        ASSERT_EQ (::truncate (huge.getFullPathName().toRawUTF8(), (off_t) bytes), 0);
+        ASSERT_EQ (huge.getSize(), bytes);
+
+        std::int32_t size = 123;
+        EXPECT_EQ (openFileForReading (huge, size), nullptr);
+        EXPECT_EQ (readWholeFile (huge, size), nullptr);
+        EXPECT_EQ (size, 0);
+
+        MyFileReader reader;
+        EXPECT_FALSE (reader.read (huge));
+
+        auto doc = newDocument();
+        EXPECT_FALSE (doc->loadFromFile (huge));
+        EXPECT_FALSE (doc->importTextFile (huge));
+        huge.deleteFile();
+    }
+}
+
+//==============================================================================
+TEST (FileReplacing, SuccessReplacesInOneStepAndKeepsPermissions)
+{
+    ScratchFolder scratch;
+    const auto target = scratch.file ("song.sennic");
+    ASSERT_TRUE (target.replaceWithText ("old", false, false, "\n"));
+    ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), 0640), 0);
+
+    auto stream = openFileForReplacing (target);
+    ASSERT_NE (stream, nullptr);
+    EXPECT_EQ (target.loadFileAsString(), "old") << "nothing touches the target before the commit";
+    EXPECT_TRUE (stream->write ("new text", 8));
+    EXPECT_TRUE (stream->commit());
+    stream.reset();
+
+    EXPECT_EQ (target.loadFileAsString(), "new text");
+    EXPECT_EQ (scratch.countHiddenFiles(), 0);
+
+    struct stat info {};
+    ASSERT_EQ (::stat (target.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0640u);
+}
+
+TEST (FileReplacing, AbandonedStreamLeavesNothing)
+{
+    ScratchFolder scratch;
+    const auto target = scratch.file ("song.sennic");
+    ASSERT_TRUE (target.replaceWithText ("old", false, false, "\n"));
+
+    {
+        auto stream = openFileForReplacing (target);
+        ASSERT_NE (stream, nullptr);
+        stream->write ("half", 4);
+    }
+
+    EXPECT_EQ (target.loadFileAsString(), "old");
+    EXPECT_EQ (scratch.countHiddenFiles(), 0);
+}
+
+TEST (FileReplacing, UnreplaceableTargetsShowTheBoxAndFail)
+{
+    ScratchFolder scratch;
+    ScriptedDialogs dialogs;
+
+    const auto readOnly = scratch.file ("locked.sennic");
+    ASSERT_TRUE (readOnly.replaceWithText ("keep me", false, false, "\n"));
+    ASSERT_TRUE (readOnly.setReadOnly (true));
+
+    const auto folderTarget = scratch.file ("folder.sennic");
+    ASSERT_TRUE (folderTarget.getChildFile ("inside").create());
+
+    for (auto& target : { readOnly, folderTarget })
+    {
+        dialogs.shown.clear();
+
+        auto doc = newDocument();
+        fill (*doc);
+        const auto result = doc->saveDocument (target);
+
+        EXPECT_TRUE (result.failed());
+        EXPECT_EQ (result.getErrorMessage(), writeFailure);
+        ASSERT_EQ (dialogs.shown.size(), 1u);
+        EXPECT_EQ (dialogs.shown[0].title, "File could not be replaced");
+        EXPECT_EQ (dialogs.shown[0].message, "The file already exists and could not be overwritten!");
+        EXPECT_TRUE (doc->documentName.isEmpty()) << "the document keeps its previous name";
+        EXPECT_EQ (scratch.countHiddenFiles(), 0);
+    }
+
+    EXPECT_EQ (readOnly.loadFileAsString(), "keep me");
+    EXPECT_TRUE (folderTarget.getChildFile ("inside").existsAsFile());
+    readOnly.setReadOnly (false);
+}
+
+TEST (FileReplacing, FolderThatCannotTakeFilesFailsWithoutBox)
+{
+    ScriptedDialogs dialogs;
+    auto doc = newDocument();
+    fill (*doc);
+
+    const auto result = doc->saveDocument (juce::File ("/proc/sennic-cannot-be-here.sennic"));
+    EXPECT_EQ (result.getErrorMessage(), writeFailure);
+    EXPECT_EQ (dialogs.shown.size(), 0u);
+}
+
+//==============================================================================
+/*  A write that fails part way (disk full, file size limit): the save reports the
+    failure and the previous file stays byte for byte. Two real failures of the
+    system's writes, no seam: a tiny full tmpfs (where mounting is allowed) and the
+    process's file size limit (RLIMIT_FSIZE), which fails write() like a full disk. */
+TEST (FileReplacing, FailedWritesKeepThePreviousFileIntact)
+{
+    enum class Failure { fullFileSystem, fileSizeLimit };
+
+    for (auto failure : { Failure::fullFileSystem, Failure::fileSizeLimit })
+    {
+        SCOPED_TRACE (failure == Failure::fullFileSystem ? "full file system" : "file size limit");
+
+        ScratchFolder scratch;
+        auto folder = scratch.folder;
+        bool mounted = false;
+
+        if (failure == Failure::fullFileSystem)
+        {
+            folder = scratch.file ("tiny");
+            folder.createDirectory();
+
+            if (::mount ("tmpfs", folder.getFullPathName().toRawUTF8(), "tmpfs", 0, "size=64k") != 0)
+            {
+                std::cout << "[  SKIPPED ] cannot mount a tmpfs here; the file size limit case still runs\n";
+                continue;
+            }
+
+            mounted = true;
+        }
+
+        const auto target = folder.getChildFile ("song.sennic");
+
+        // the previous version of the document
+        auto previousDoc = newDocument();
+        previousDoc->TextEditor1->setText ("the previous version");
+        ASSERT_TRUE (previousDoc->saveDocument (target).wasOk());
+        const auto previousBytes = bytesOf (target);
+        ASSERT_GT (previousBytes.getSize(), 0u);
+
+        if (failure == Failure::fullFileSystem)
+        {
+            // fill the file system up, leaving less room than the new version needs
+            const auto filler = folder.getChildFile ("filler");
+            juce::FileOutputStream out (filler);
+            juce::MemoryBlock chunk (1024, true);
+            while (out.write (chunk.getData(), chunk.getSize()) && out.getStatus().wasOk())
+                if (out.getPosition() > 200 * 1024) break;
+            out.flush();
+        }
+
+        auto doc = newDocument();
+        fill (*doc);
+        doc->TextEditor2->setText (juce::String::repeatedString ("a much longer text ", 8000));   // about 150 kB
+
+        struct rlimit oldLimit {};
+        ::getrlimit (RLIMIT_FSIZE, &oldLimit);
+        auto oldHandler = std::signal (SIGXFSZ, SIG_IGN);
+
+        if (failure == Failure::fileSizeLimit)
+        {
+            struct rlimit small = oldLimit;
+            small.rlim_cur = 16 * 1024;
+            ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &small), 0);
+        }
+
+        const auto result = doc->saveDocument (target);
+
+        ::setrlimit (RLIMIT_FSIZE, &oldLimit);
+        std::signal (SIGXFSZ, oldHandler);
+
+        EXPECT_TRUE (result.failed());
+        EXPECT_EQ (result.getErrorMessage(), writeFailure);
+        EXPECT_EQ (bytesOf (target), previousBytes) << "the previous file is byte for byte intact";
+        EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, ".*").size(), 0) << "no temporary file left";
+        EXPECT_TRUE (doc->documentPath.isEmpty());
+
+        MyFileReader reader;
+        ASSERT_TRUE (reader.read (target));
+        EXPECT_EQ (parseStoredDocument (reader.data.get()).ideas[0], "the previous version");
+
+        if (mounted)
+            ::umount (folder.getFullPathName().toRawUTF8());
+    }
+}
+
+//==============================================================================
+TEST (DocumentFiles, SaveAndLoadRoundTripThroughTheComponent)
+{
+    ScratchFolder scratch;
+    const auto file = scratch.file ("song.sennic");
+
+    auto doc = newDocument();
+    fill (*doc);
+    ASSERT_TRUE (doc->saveDocument (file).wasOk());
+    EXPECT_EQ (doc->documentName, "song");
+    EXPECT_EQ (doc->getName(), "song");
+    EXPECT_EQ (doc->documentPath, file.getFullPathName());
+    EXPECT_EQ (doc->getFile(), file);
+
+    // the file is exactly the stored line of the document's texts
+    const auto stored = file.loadFileAsString();
+    EXPECT_TRUE (stored.startsWith (WebAddresses::storedDocumentPrefix));
+    EXPECT_FALSE (stored.containsAnyOf ("\r\n"));
+
+    auto loaded = newDocument();
+    ASSERT_TRUE (loaded->loadFromFile (file));
+    pump();
+
+    EXPECT_EQ (loaded->TextEditor1->getText(), doc->TextEditor1->getText());
+    EXPECT_EQ (loaded->TextEditor2->getText(), "");
+    EXPECT_EQ (loaded->TextEditor3->getText(), doc->TextEditor3->getText());
+    EXPECT_EQ (loaded->lyrichistorylistbox->items, doc->lyrichistorylistbox->items);
+    EXPECT_EQ (loaded->LyricsTextEditor->getText(), doc->LyricsTextEditor->getText());
+    EXPECT_EQ (loaded->documentName, "song");
+    EXPECT_EQ (loaded->getName(), "song");
+    EXPECT_EQ (loaded->getFile(), file);
+    EXPECT_FALSE (loaded->hasChangedSinceSaved());
+    EXPECT_EQ (loaded->lyrichistorylistbox->getSelectedRow (0), -1);
+
+    // rules merge into the defaults without doubling them
+    juce::StringArray rules;
+    for (int i = 0; i < loaded->rulecombobox->getNumItems(); ++i)
+        rules.add (loaded->rulecombobox->getItemText (i));
+    EXPECT_EQ (rules, juce::StringArray ({ "4 4 4 4", "4 5 4 5", "3 3" }));
+    EXPECT_EQ (loaded->rulecombobox->getText(), "3 3") << "the rule of the stored cut-up's shape";
+
+    // saving again gives the same bytes
+    const auto again = scratch.file ("again.sennic");
+    ASSERT_TRUE (loaded->saveDocument (again).wasOk());
+    EXPECT_EQ (bytesOf (again), bytesOf (file));
+}
+
+TEST (DocumentFiles, LoadCases)
+{
+    ScratchFolder scratch;
+
+    // an empty .sennic file loads as an empty document named after the file
+    {
+        const auto empty = scratch.file ("blank.sennic");
+        ASSERT_TRUE (empty.create());
+        auto doc = newDocument();
+        ASSERT_TRUE (doc->loadFromFile (empty));
+        EXPECT_EQ (doc->documentName, "blank");
+        EXPECT_EQ (doc->lyrichistorylistbox->getNumRows(), 0);
+        EXPECT_EQ (doc->rulecombobox->getNumItems(), 2);
+        EXPECT_FALSE (doc->hasChangedSinceSaved());
+    }
+
+    // a missing file of either kind: false
+    for (auto* name : { "missing.sennic", "missing.txt", "MISSING" })
+    {
+        auto doc = newDocument();
+        EXPECT_FALSE (doc->loadFromFile (scratch.file (name))) << name;
+    }
+
+    EXPECT_FALSE (newDocument()->parseDocument (nullptr));
+}
+
+TEST (DocumentFiles, ImportCases)
+{
+    ScratchFolder scratch;
+
+    struct Case
+    {
+        const char* fileName;
+        const char* text;
+        const char* expectedName;
+        const char* expectedStoredName;
+        std::vector<const char*> sections;
+        const char* idea;
+    };
+
+    const Case cases[] =
+    {
+        { "notes.txt", "\n\nfirst line here\nsecond line\n\n\n  third line\r\nfourth\n\n",
+          "notes", "notes.sennic", { "first line here\nsecond line\n", "third line\nfourth\n" },
+          "first line here\nsecond line\n  third line\nfourth\n" },
+        { "a.b.txt", "one two", "a.b", "a.b.sennic", { "one two\n" }, "one two\n" },
+        { "README", "read me\n...\nplease", "README", "README.sennic", { "read me\n", "please\n" }, "read me\nplease\n" },
+        { "empty.txt", "\n \n...\n", "empty", "empty.sennic", {}, "" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.fileName);
+        const auto file = scratch.file (c.fileName);
+        ASSERT_TRUE (file.replaceWithText (c.text, false, false, "\n"));
+
+        // as the Open command does it: load at once after construction
+        auto doc = std::make_unique<sennicComponent>();
+        ASSERT_TRUE (doc->loadFromFile (file));
+        pump();
+
+        juce::StringArray sections;
+        for (auto* s : c.sections)
+            sections.add (s);
+
+        EXPECT_EQ (doc->lyrichistorylistbox->items, sections);
+        EXPECT_EQ (doc->TextEditor1->getText(), c.idea);
+        EXPECT_EQ (doc->documentName, c.expectedName);
+        EXPECT_EQ (doc->getName(), c.expectedName);
+        EXPECT_EQ (doc->documentPath, scratch.file (c.expectedStoredName).getFullPathName());
+        EXPECT_FALSE (scratch.file (c.expectedStoredName).existsAsFile() && juce::String (c.expectedStoredName) != c.fileName)
+            << "the stored file is not created by importing";
+        EXPECT_FALSE (doc->hasChangedSinceSaved());
+
+        if (! sections.isEmpty())
+        {
+            EXPECT_EQ (doc->lyrichistorylistbox->getSelectedRow (0), 0);
+            EXPECT_TRUE (doc->LyricsTextEditor->getText().contains (sections[0].upToFirstOccurrenceOf ("\n", false, false)));
+        }
+        else
+        {
+            EXPECT_EQ (doc->lyrichistorylistbox->getSelectedRow (0), -1);
+        }
+
+        file.deleteFile();
+    }
+
+    // a stored file with the extension in other case is imported as text: its line is one section
+    {
+        auto source = newDocument();
+        fill (*source);
+        const auto mixed = scratch.file ("Song.SENNIC");
+        ASSERT_TRUE (source->writeDocument (mixed));
+        const auto line = mixed.loadFileAsString();
+
+        auto doc = newDocument();
+        ASSERT_TRUE (doc->loadFromFile (mixed));
+        ASSERT_EQ (doc->lyrichistorylistbox->getNumRows(), 1);
+        EXPECT_EQ (doc->lyrichistorylistbox->items[0], line + "\n");
+        EXPECT_EQ (doc->TextEditor1->getText(), line + "\n");
+        EXPECT_EQ (doc->documentName, "Song");
+        EXPECT_EQ (doc->documentPath, scratch.file ("Song.sennic").getFullPathName());
+    }
+}
+
+TEST (DocumentFiles, SaveAsQuestions)
+{
+    ScratchFolder scratch;
+    auto doc = newDocument();
+    doc->documentName = "Untitled";
+    EXPECT_EQ (doc->getDocumentTitle(), "Untitled");
+    EXPECT_TRUE (doc->loadDocument (scratch.file ("x.sennic")).wasOk());
+
+    const auto proposal = scratch.file ("Untitled.txt");
+    EXPECT_EQ (doc->getSuggestedSaveAsFile (proposal), scratch.file ("Untitled.sennic"));
+
+    ASSERT_TRUE (scratch.file ("Untitled.sennic").create());
+    const auto numbered = doc->getSuggestedSaveAsFile (proposal);
+    EXPECT_EQ (numbered.getFileName(), "Untitled(2).sennic") << numbered.getFullPathName();
+    EXPECT_FALSE (numbered.exists());
+}
