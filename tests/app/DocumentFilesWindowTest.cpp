@@ -1,0 +1,181 @@
+#include "support/WindowFixture.h"
+
+#include "DocumentFormat.h"
+#include "MyFileReader.h"
+
+namespace
+{
+    const int saveAsCommand = 8229;
+    const int saveCommand = 8228;
+    const int openCommand = 8226;
+
+    juce::StringArray recentPaths (const juce::RecentlyOpenedFilesList& list)
+    {
+        juce::StringArray paths;
+        for (int i = 0; i < list.getNumFiles(); ++i)
+            paths.add (list.getFile (i).getFullPathName());
+        return paths;
+    }
+
+    /** Writes a stored document holding one idea, without the component. */
+    juce::File writeStored (const juce::File& file, const juce::String& idea)
+    {
+        DocumentContents contents;
+        contents.ideas[0] = idea;
+        const auto stored = buildStoredDocument (contents);
+        file.replaceWithData (stored.data(), stored.size());
+        return file;
+    }
+}
+
+//==============================================================================
+TEST_F (WindowFixture, OpenedStoredDocumentGoesToTheFrontOfRecentFiles)
+{
+    const auto folder = home.getFolder().getChildFile ("songs");
+    folder.createDirectory();
+    const auto older = writeStored (folder.getChildFile ("older.sennic"), "old");
+    const auto song = writeStored (folder.getChildFile ("song.sennic"), "the song's idea");
+
+    window->recentFiles.addFile (song);
+    window->recentFiles.addFile (older);
+
+    auto* doc = window->openDocumentFile (song.getFullPathName());
+    ASSERT_NE (doc, nullptr);
+    pumpMessages();
+
+    EXPECT_EQ (doc->documentName, "song");
+    EXPECT_EQ (doc->getName(), "song");
+    EXPECT_EQ (doc->TextEditor1->getText(), "the song's idea");
+    EXPECT_EQ (doc->recentFiles, &window->recentFiles);
+    EXPECT_EQ (recentPaths (window->recentFiles)[0], song.getFullPathName());
+    EXPECT_EQ (window->recentFiles.getNumFiles(), 2);
+    EXPECT_TRUE (window->getDocuments().contains (doc));
+    EXPECT_FALSE (doc->hasChangedSinceSaved());
+
+    // an unreadable file leaves no document and no recent entry
+    const auto documentsBefore = window->getDocuments().size();
+    EXPECT_EQ (window->openDocumentFile (folder.getChildFile ("gone.sennic").getFullPathName()), nullptr);
+    EXPECT_EQ (window->getDocuments().size(), documentsBefore);
+    EXPECT_EQ (window->recentFiles.getNumFiles(), 2);
+}
+
+TEST_F (WindowFixture, ImportedTextLeavesTheStoredNameBeside)
+{
+    const auto notes = home.getFolder().getChildFile ("notes.txt");
+    notes.replaceWithText ("first verse line\nsecond\n\nnext verse\n", false, false, "\n");
+
+    auto* doc = window->openDocumentFile (notes.getFullPathName());
+    ASSERT_NE (doc, nullptr);
+    pumpMessages();
+
+    EXPECT_EQ (doc->lyrichistorylistbox->getNumRows(), 2);
+    EXPECT_EQ (doc->documentName, "notes");
+    EXPECT_EQ (doc->getFile(), home.getFolder().getChildFile ("notes.sennic"));
+    EXPECT_FALSE (doc->getFile().exists());
+    EXPECT_FALSE (doc->hasChangedSinceSaved());
+}
+
+TEST_F (WindowFixture, LastDocumentOpenedIsTheOldestRecentFile)
+{
+    auto* doc = activeDocument();
+    ASSERT_NE (doc, nullptr);
+
+    window->recentFiles.clear();
+    EXPECT_EQ (doc->getLastDocumentOpened(), window->getDocumentFolder().getChildFile ("untitled.sennic"));
+
+    juce::Array<juce::File> files;
+    for (auto* name : { "a.sennic", "b.sennic", "c.sennic" })
+        files.add (writeStored (home.getFolder().getChildFile (name), name));
+
+    window->recentFiles.addFile (home.getFolder().getChildFile ("vanished.sennic"));   // removed: does not exist
+    for (auto& f : files)
+        window->recentFiles.addFile (f);   // most recent first: c, b, a
+
+    EXPECT_EQ (doc->getLastDocumentOpened(), files[0]);
+    EXPECT_EQ (window->recentFiles.getNumFiles(), 3);
+
+    doc->setLastDocumentOpened (files[0]);
+    EXPECT_EQ (window->recentFiles.getFile (0), files[0]);
+}
+
+TEST_F (WindowFixture, SaveAsThroughTheChooserThenSaveAgain)
+{
+    auto* doc = activeDocument();
+    ASSERT_NE (doc, nullptr);
+
+    doc->TextEditor1->setText ("idea one");
+    doc->lyrichistorylistbox->items.add ("a section\n");
+    doc->lyrichistorylistbox->updateContent();
+    pumpMessages();
+    ASSERT_TRUE (doc->hasChangedSinceSaved());
+
+    const auto target = home.getFolder().getChildFile ("chosen.sennic");
+    dialogs.fileAnswers.push_back (target);
+    invoke (saveAsCommand, 100);
+
+    ASSERT_TRUE (target.existsAsFile());
+    EXPECT_EQ (dialogs.count ("save"), 1);
+    EXPECT_EQ (doc->documentName, "chosen");
+    EXPECT_EQ (doc->getName(), "chosen");
+    EXPECT_EQ (doc->getFile(), target);
+    EXPECT_TRUE (doc->hasOwnFile);
+    EXPECT_FALSE (doc->hasChangedSinceSaved());
+    EXPECT_EQ (window->recentFiles.getFile (0), target);
+
+    // Save writes to the same file without asking
+    doc->TextEditor2->setText ("idea two");
+    pumpMessages();
+    invoke (saveCommand, 100);
+    EXPECT_EQ (dialogs.count ("save"), 1);
+
+    MyFileReader reader;
+    ASSERT_TRUE (reader.read (target));
+    const auto parsed = parseStoredDocument (reader.data.get());
+    EXPECT_EQ (parsed.ideas[0], "idea one");
+    EXPECT_EQ (parsed.ideas[1], "idea two");
+    EXPECT_EQ (parsed.sections, juce::StringArray ({ "a section\n" }));
+}
+
+TEST_F (WindowFixture, SavingOntoAReadOnlyFileWarnsThenFails)
+{
+    auto* doc = activeDocument();
+    ASSERT_NE (doc, nullptr);
+    doc->TextEditor1->setText ("new words");
+    pumpMessages();
+
+    const auto target = home.getFolder().getChildFile ("locked.sennic");
+    target.replaceWithText ("old bytes", false, false, "\n");
+    target.setReadOnly (true);
+
+    const auto fileBefore = doc->getFile();
+    const auto nameBefore = doc->documentName;
+    dialogs.fileAnswers.push_back (target);
+    invoke (saveAsCommand, 100);
+
+    ASSERT_GE (dialogs.shown.size(), 3u);
+    EXPECT_EQ (dialogs.shown[1].title, "File could not be replaced");
+    EXPECT_EQ (dialogs.shown[1].message, "The file already exists and could not be overwritten!");
+    EXPECT_TRUE (dialogs.shown[2].message.contains ("The file could not be written - is it write protected?"))
+        << dialogs.shown[2].message;
+
+    EXPECT_EQ (target.loadFileAsString(), "old bytes");
+    EXPECT_EQ (doc->getFile(), fileBefore);
+    EXPECT_EQ (doc->documentName, nameBefore);
+    EXPECT_FALSE (doc->hasOwnFile);
+    EXPECT_TRUE (doc->hasChangedSinceSaved());
+    target.setReadOnly (false);
+}
+
+TEST_F (WindowFixture, OpenCommandLoadsTheChosenFile)
+{
+    const auto song = writeStored (home.getFolder().getChildFile ("picked.sennic"), "picked idea");
+    dialogs.fileAnswers.push_back (song);
+    invoke (openCommand, 100);
+
+    auto* doc = activeDocument();
+    ASSERT_NE (doc, nullptr);
+    EXPECT_EQ (doc->documentName, "picked");
+    EXPECT_EQ (doc->TextEditor1->getText(), "picked idea");
+    EXPECT_TRUE (doc->hasOwnFile);
+    EXPECT_EQ (window->recentFiles.getFile (0), song);
+}
