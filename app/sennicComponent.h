@@ -121,6 +121,8 @@ public:
     juce::RecentlyOpenedFilesList* recentFiles = nullptr;
 
     //==============================================================================
+    // The 21 controls, in the order of creation and of the child list (a later one
+    // lies above an earlier one). resized() lays them out from their design bounds.
     std::unique_ptr<juce::GroupComponent> ideasGroup;
     std::unique_ptr<juce::GroupComponent> cutUpsGroup;
     std::unique_ptr<juce::GroupComponent> sectionsGroup;
