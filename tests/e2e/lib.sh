@@ -1,0 +1,231 @@
+#!/usr/bin/env bash
+# Shared helpers for the end-to-end scenarios: the real sennic under the X server of
+# scripts/with-xvfb.sh, driven with xdotool as a user would.
+#
+#   source "$(dirname "$0")/lib.sh"
+#   e2e_setup startup "$@"          # <path-to-sennic> <artifact-dir>; temporary HOME
+#   sennic_start [args]             # the program in the background ($SENNIC_PID)
+#   sennic_wait_window              # $WINDOW, $WIN_X, $WIN_Y, $WIN_W, $WIN_H
+#   sennic_wait_splash_gone
+#   sennic_key ctrl+n; sennic_type "words"; sennic_click_design 24 48 216 136
+#   sennic_clipboard; sennic_shot main-window
+#   sennic_quit                     # Ctrl+Q; $SENNIC_STATUS holds the exit code
+#   e2e_finish
+#
+# The program's single-instance lock is system-wide, so scenarios take turns: each
+# holds /tmp/sennic-e2e.lock from e2e_setup to its end.
+
+E2E_FAILURES=0
+SENNIC_PID=
+SENNIC_STATUS=
+WINDOW=
+
+#------------------------------------------------------------------------------
+# e2e_setup NAME SENNIC [ARTIFACT_DIR]
+e2e_setup() {
+    E2E_NAME=$1
+    SENNIC=$(readlink -f "$2")
+    ARTIFACTS=${3:-.}/$E2E_NAME
+    mkdir -p "$ARTIFACTS"
+    ARTIFACTS=$(readlink -f "$ARTIFACTS")
+
+    [ -x "$SENNIC" ] || { echo "FAIL: no program at '$2'" >&2; exit 1; }
+    [ -n "${DISPLAY:-}" ] || { echo "FAIL: DISPLAY is not set (run under scripts/with-xvfb.sh)" >&2; exit 1; }
+
+    exec 9>/tmp/sennic-e2e.lock
+    flock -w 900 9 || { echo "FAIL: another scenario kept the e2e lock" >&2; exit 1; }
+
+    # A program started some other way holds the lock too: wait for it to end.
+    local waited=0
+    while pgrep -x sennic >/dev/null 2>&1; do
+        [ $waited -lt 300 ] || { echo "FAIL: another sennic keeps running (pid $(pgrep -x sennic | head -1))" >&2; exit 1; }
+        sleep 1
+        waited=$((waited + 1))
+    done
+
+    E2E_REAL_HOME=${HOME:-}
+    export HOME=$(mktemp -d /tmp/sennic-e2e-home.XXXXXX)
+    unset XDG_CONFIG_HOME XDG_DOCUMENTS_DIR
+    trap e2e_cleanup EXIT
+}
+
+e2e_cleanup() {
+    if [ -n "$SENNIC_PID" ] && kill -0 "$SENNIC_PID" 2>/dev/null; then
+        kill "$SENNIC_PID" 2>/dev/null
+        wait "$SENNIC_PID" 2>/dev/null
+    fi
+    [ -n "${HOME:-}" ] && [ "${HOME#/tmp/sennic-e2e-home.}" != "$HOME" ] && rm -rf "$HOME"
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    E2E_FAILURES=$((E2E_FAILURES + 1))
+}
+
+# check DESCRIPTION COMMAND...: fails with the description when the command fails.
+check() {
+    local what=$1
+    shift
+    "$@" || fail "$what"
+}
+
+e2e_finish() {
+    if [ "$E2E_FAILURES" -gt 0 ]; then
+        echo "$E2E_NAME: $E2E_FAILURES failure(s); screenshots and log in $ARTIFACTS" >&2
+        exit 1
+    fi
+    echo "$E2E_NAME: passed; screenshots in $ARTIFACTS"
+    exit 0
+}
+
+#------------------------------------------------------------------------------
+# sennic_start [ARGS...]: the program in the background, its output in sennic.log.
+sennic_start() {
+    SENNIC_STARTED_AT=$(date +%s.%N)
+    "$SENNIC" "$@" >>"$ARTIFACTS/sennic.log" 2>&1 &
+    SENNIC_PID=$!
+    SENNIC_STATUS=
+}
+
+sennic_running() {
+    [ -n "$SENNIC_PID" ] && kill -0 "$SENNIC_PID" 2>/dev/null
+}
+
+# sennic_wait_window [SECONDS]: waits for the visible main window "Sennic".
+sennic_wait_window() {
+    local limit=${1:-20} start=$SECONDS
+    WINDOW=
+    while [ $((SECONDS - start)) -lt "$limit" ]; do
+        WINDOW=$(xdotool search --onlyvisible --name '^Sennic$' 2>/dev/null | head -1)
+        [ -n "$WINDOW" ] && break
+        if ! sennic_running; then
+            wait "$SENNIC_PID" 2>/dev/null
+            fail "the program ended (code $?) before its window appeared; a code of 0 means another sennic held the single-instance lock"
+            SENNIC_PID=
+            return 1
+        fi
+        sleep 0.1
+    done
+    [ -n "$WINDOW" ] || { fail "no main window after $limit s"; return 1; }
+    sennic_geometry
+}
+
+# sennic_geometry: $WIN_X $WIN_Y $WIN_W $WIN_H of the main window.
+sennic_geometry() {
+    eval "$(xdotool getwindowgeometry --shell "$WINDOW" | sed 's/^X=/WIN_X=/;s/^Y=/WIN_Y=/;s/^WIDTH=/WIN_W=/;s/^HEIGHT=/WIN_H=/' | grep '^WIN_')"
+}
+
+# sennic_pixel X Y: the colour ("#RRGGBB") at a point of the window.
+sennic_pixel() {
+    import -window root -crop "1x1+$((WIN_X + $1))+$((WIN_Y + $2))" txt:- 2>/dev/null \
+        | tail -1 | grep -o '#[0-9A-Fa-f]\{6\}' | head -1
+}
+
+# sennic_splash_showing: true while the splash covers the content (black at its top left).
+sennic_splash_showing() {
+    [ "$(sennic_pixel 20 80)" = "#000000" ]
+}
+
+# sennic_wait_splash_gone [SECONDS]: the start-up splash stays 3 s and goes at the next tick.
+sennic_wait_splash_gone() {
+    local limit=${1:-10} start=$SECONDS
+    sleep 0.5
+    while sennic_splash_showing; do
+        [ $((SECONDS - start)) -lt "$limit" ] || { fail "the splash did not go within $limit s"; return 1; }
+        sleep 0.2
+    done
+}
+
+#------------------------------------------------------------------------------
+# Input. Keys go to the main window, which takes the keyboard focus first.
+sennic_focus() {
+    xdotool windowfocus --sync "$WINDOW" 2>/dev/null || xdotool windowfocus "$WINDOW"
+}
+
+sennic_key() {
+    sennic_focus
+    xdotool key --delay 40 "$@"
+    sleep 0.3
+}
+
+sennic_type() {
+    xdotool type --delay 5 "$1"
+    sleep 0.2
+}
+
+# sennic_click X Y [BUTTON]: a click at a point of the window.
+sennic_click() {
+    xdotool mousemove "$((WIN_X + $1))" "$((WIN_Y + $2))" click "${3:-1}"
+    sleep 0.3
+}
+
+# sennic_locate_document: finds the active document's design frame on screen from the
+# outlines of its three groups (colour #991B1E), which span design x 8 to 816 and y 8
+# to 488 (drawn about 2 pixels in, the top line through the group titles). Sets
+# $DOC_X $DOC_Y (screen position of design 0,0) and $DOC_SX $DOC_SY (scale).
+sennic_locate_document() {
+    local shot="$ARTIFACTS/.locate.png" ow oh ox oy
+    import -window root "$shot"
+    read -r ow oh ox oy < <(convert "$shot" -fill black +opaque "#991B1E" -format '%@' info: | sed 's/[x+]/ /g')
+    rm -f "$shot"
+    [ -n "$ow" ] && [ "$ow" -gt 100 ] || { fail "no document to be seen"; return 1; }
+    DOC_SX=$(echo "($ow + 4) / 808" | bc -l)
+    DOC_SY=$(echo "($oh + 9) / 480" | bc -l)
+    DOC_X=$(echo "$ox - 2 - 8 * $DOC_SX" | bc -l)
+    DOC_Y=$(echo "$oy - 7 - 8 * $DOC_SY" | bc -l)
+}
+
+# sennic_click_design X Y W H [BUTTON]: clicks the centre of a control given by its
+# design bounds on the 825 x 500 document design (sennic_locate_document first).
+sennic_click_design() {
+    [ -n "${DOC_SX:-}" ] || sennic_locate_document || return 1
+    local x y
+    x=$(echo "$DOC_X + ($1 + $3 / 2) * $DOC_SX" | bc -l)
+    y=$(echo "$DOC_Y + ($2 + $4 / 2) * $DOC_SY" | bc -l)
+    xdotool mousemove "${x%.*}" "${y%.*}" click "${5:-1}"
+    sleep 0.4
+}
+
+# sennic_menu INDEX: opens a menu of the menu bar (0 File, 1 Options, 2 Help).
+sennic_menu() {
+    local x=(27 90 140)
+    sennic_click "${x[$1]}" 40
+}
+
+#------------------------------------------------------------------------------
+sennic_clipboard() {
+    xclip -o -selection clipboard 2>/dev/null
+}
+
+# sennic_shot NAME: a screenshot of the whole screen as NAME.png in the artifact folder.
+sennic_shot() {
+    import -window root "$ARTIFACTS/$1.png"
+}
+
+# sennic_window_named TITLE: the id of a visible window with that exact title, if any.
+sennic_window_named() {
+    xdotool search --onlyvisible --name "^$(printf '%s' "$1" | sed 's/[].[^$*\\]/\\&/g')\$" 2>/dev/null | head -1
+}
+
+# sennic_wait_exit [SECONDS]: waits for the program to end; $SENNIC_STATUS its code.
+sennic_wait_exit() {
+    local limit=${1:-10} start=$SECONDS
+    while sennic_running; do
+        [ $((SECONDS - start)) -lt "$limit" ] || { fail "the program did not end within $limit s"; return 1; }
+        sleep 0.1
+    done
+    wait "$SENNIC_PID" 2>/dev/null
+    SENNIC_STATUS=$?
+    SENNIC_PID=
+}
+
+# sennic_quit: Ctrl+Q and wait for the end.
+sennic_quit() {
+    sennic_key ctrl+q
+    sennic_wait_exit "${1:-10}"
+}
+
+# The preferences file the program writes at exit.
+sennic_prefs_file() {
+    echo "$HOME/.config/Sennic/sennic.dat"
+}
