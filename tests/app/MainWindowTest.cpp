@@ -551,7 +551,7 @@ TEST_F (WindowFixture, OpeningAPathThatCannotBeReadLeavesNoTrace)
     EXPECT_EQ (window->recentFiles.getNumFiles(), 0);
     EXPECT_TRUE (dialogs.shown.empty());
 
-    auto text = home.makeFile ("Ünïcode folder/lied.txt", "Wörter im Regen\n");
+    auto text = home.makeFile (juce::String::fromUTF8 ("Ünïcode folder/lied.txt"), juce::String::fromUTF8 ("Wörter im Regen\n"));
     auto* opened = window->openDocumentFile (text.getFullPathName());
     ASSERT_NE (opened, nullptr);
     EXPECT_FALSE (opened->hasOwnFile);
