@@ -1,0 +1,334 @@
+// Faults from outside: folders that cannot be written, a disk that fills up while the
+// preferences are written, and damaged (cut-off) document files.
+
+#include "support/WindowFixture.h"
+
+#include "DocumentFormat.h"
+#include "MyFileReader.h"
+
+#include <csignal>
+#include <iostream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+    const char* const writeFailure = "The file could not be written - is it write protected?";
+
+    juce::MemoryBlock bytesOf (const juce::File& f)
+    {
+        juce::MemoryBlock block;
+        f.loadFileAsData (block);
+        return block;
+    }
+
+    void setMode (const juce::File& f, mode_t mode)
+    {
+        ASSERT_EQ (::chmod (f.getFullPathName().toRawUTF8(), mode), 0) << f.getFullPathName();
+    }
+
+    /**
+        While it lives, permission bits apply to this process: run as root (as in CI),
+        the effective user becomes "nobody", for whom root's read-only folders and files
+        are read-only indeed; run as another user they apply anyway.
+    */
+    class PermissionsApply
+    {
+    public:
+        PermissionsApply()
+        {
+            if (::geteuid() == 0)
+                lowered = ::seteuid (nobody) == 0;
+        }
+
+        ~PermissionsApply()
+        {
+            if (lowered)
+                (void) ::seteuid (0);
+        }
+
+        /** False when running as root without the right to change the effective user. */
+        bool inForce() const   { return lowered || ::geteuid() != 0; }
+
+    private:
+        static constexpr uid_t nobody = 65534;
+        bool lowered = false;
+    };
+
+    /**
+        While it lives, every write that would take a file past the given size fails as
+        on a full disk (the file size limit, with its signal ignored so that write()
+        reports the failure).
+    */
+    class DiskFullAfter
+    {
+    public:
+        explicit DiskFullAfter (rlim_t bytes)
+        {
+            ::getrlimit (RLIMIT_FSIZE, &oldLimit);
+            oldHandler = std::signal (SIGXFSZ, SIG_IGN);
+            struct rlimit small = oldLimit;
+            small.rlim_cur = bytes;
+            ok = ::setrlimit (RLIMIT_FSIZE, &small) == 0;
+        }
+
+        ~DiskFullAfter()
+        {
+            ::setrlimit (RLIMIT_FSIZE, &oldLimit);
+            std::signal (SIGXFSZ, oldHandler);
+        }
+
+        bool ok = false;
+
+    private:
+        struct rlimit oldLimit {};
+        void (*oldHandler) (int) = nullptr;
+    };
+
+    /** Writes the first length bytes as the whole file (an empty file included). */
+    bool writeFile (const juce::File& f, const std::string& bytes, size_t length)
+    {
+        f.deleteFile();
+        juce::FileOutputStream out (f);
+        return out.openedOk() && out.write (bytes.data(), length) && (out.flush(), out.getStatus().wasOk());
+    }
+
+    /** A preferences file as an earlier run wrote it: update check off, one recent file. */
+    juce::String oldPreferencesText (const juce::File& recent)
+    {
+        juce::XmlElement root ("sennic");
+        root.createNewChildElement ("mru")->setAttribute ("list", recent.getFullPathName());
+        root.createNewChildElement ("checkforupdateatstart")->setAttribute ("value", "0");
+        return root.toString();
+    }
+
+    /** What a document stores, with every kind of value the format escapes or carries raw. */
+    DocumentContents richContents()
+    {
+        DocumentContents c;
+        c.ideas[0] = juce::String::fromUTF8 ("Rain & \"snow\" <falls>\r\nit's K\xc3\xa4se \xe2\x80\x94 \xf0\x9f\x8e\xb5");
+        c.ideas[1] = "night light sun flight";
+        c.ideas[2] = "third idea\n\nwith a gap";
+        c.sections = { "one two three,\nfour five six.\n", "a b,\nc d.\n", "&amp; stays &amp;\n" };
+        c.rules = { "4 4 4 4", "4 5 4 5", "3,5 7" };
+        c.cutUp = "alpha beta gamma,\ndelta epsilon zeta.\n";
+        return c;
+    }
+}
+
+//==============================================================================
+class PreferencesFaults  : public WindowFixture
+{
+protected:
+    PreferencesFaults()   { buildWindowAtOnce = false; }
+
+    /** Puts an earlier run's preferences file in place and builds the window on it. */
+    void startWithOldPreferences()
+    {
+        recent = home.makeFile ("songs/recent.sennic");
+        preferences = home.preferencesIn ("Sennic");
+        ASSERT_TRUE (preferences.getParentDirectory().createDirectory());
+        ASSERT_TRUE (preferences.replaceWithText (oldPreferencesText (recent)));
+        oldBytes = bytesOf (preferences);
+
+        makeWindow();
+        ASSERT_FALSE (window->checkForUpdateAtStart) << "the old file was read";
+
+        // What the window would write now differs from the old file.
+        window->checkForUpdateAtStart = true;
+    }
+
+    juce::File recent, preferences;
+    juce::MemoryBlock oldBytes;
+};
+
+TEST_F (PreferencesFaults, AFullDiskLeavesTheOldPreferencesFile)
+{
+    startWithOldPreferences();
+
+    {
+        DiskFullAfter diskFull (40);
+        ASSERT_TRUE (diskFull.ok);
+        window->savePreferences();
+    }
+
+    EXPECT_EQ (bytesOf (preferences), oldBytes) << "the old preferences file must survive a write that fails";
+    EXPECT_EQ (preferences.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1)
+        << "no partial or temporary file is left beside it";
+
+    // The next start still finds the old settings.
+    destroyWindow();
+    makeWindow();
+    EXPECT_EQ (window->recentFiles.getNumFiles(), 1);
+}
+
+TEST_F (PreferencesFaults, AFolderThatCannotBeWrittenLeavesTheOldPreferencesFile)
+{
+    startWithOldPreferences();
+    const auto folder = preferences.getParentDirectory();
+
+    // A read-only folder with a read-only file: nothing may change. With a writable
+    // file in it, the file may be replaced, but only by the whole new text.
+    struct Case { mode_t fileMode; bool mayBeReplaced; };
+    const Case cases[] = { { 0444, false }, { 0666, true } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.fileMode);
+        ASSERT_TRUE (preferences.replaceWithText (oldPreferencesText (recent)));
+        setMode (preferences, c.fileMode);
+        setMode (folder, 0555);
+
+        {
+            PermissionsApply permissions;
+            if (! permissions.inForce())
+            {
+                setMode (folder, 0755);
+                GTEST_SKIP() << "running as root without the right to act as another user: folder permissions cannot be tested";
+            }
+
+            window->savePreferences();
+        }
+
+        setMode (folder, 0755);
+        setMode (preferences, 0644);
+
+        const auto now = bytesOf (preferences);
+        if (c.mayBeReplaced && now != oldBytes)
+            EXPECT_EQ (now.toString(), window->createPreferencesText()) << "replaced, but only whole";
+        else
+            EXPECT_EQ (now, oldBytes);
+
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+    }
+}
+
+TEST_F (PreferencesFaults, APreferencesFolderThatIsAFileIsLeftAlone)
+{
+    // ~/.config/Sennic is a file: nothing can be written below it, nothing is reported,
+    // and the read-only fallback file stays as it was.
+    const auto blocker = home.makeFile (".config/Sennic", "not a folder");
+    const auto fallback = home.preferencesIn ("data");
+    ASSERT_TRUE (fallback.getParentDirectory().createDirectory());
+    ASSERT_TRUE (fallback.replaceWithText (oldPreferencesText (home.makeFile ("x.sennic"))));
+    const auto fallbackBytes = bytesOf (fallback);
+
+    makeWindow();
+    EXPECT_FALSE (window->checkForUpdateAtStart) << "the fallback file was read";
+    destroyWindow();
+
+    EXPECT_EQ (blocker.loadFileAsString(), "not a folder");
+    EXPECT_EQ (bytesOf (fallback), fallbackBytes);
+    EXPECT_TRUE (dialogs.shown.empty());
+}
+
+//==============================================================================
+class DocumentFaults  : public WindowFixture {};
+
+TEST_F (DocumentFaults, AFolderThatCannotBeWrittenKeepsThePreviousDocument)
+{
+    const auto folder = home.getFolder().getChildFile ("songs");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto target = folder.getChildFile ("song.sennic");
+
+    DocumentContents previous;
+    previous.ideas[0] = "the previous version";
+    ASSERT_TRUE (target.replaceWithText (buildStoredDocument (previous)));
+    const auto previousBytes = bytesOf (target);
+
+    // The file itself may be written; its folder takes no new file.
+    setMode (target, 0666);
+    setMode (folder, 0555);
+
+    auto doc = std::make_unique<sennicComponent>();
+    doc->TextEditor1->setText ("the new version");
+
+    juce::Result result = juce::Result::ok();
+    {
+        PermissionsApply permissions;
+        if (! permissions.inForce())
+        {
+            setMode (folder, 0755);
+            GTEST_SKIP() << "running as root without the right to act as another user: folder permissions cannot be tested";
+        }
+
+        result = doc->saveDocument (target);
+    }
+    setMode (folder, 0755);
+
+    EXPECT_TRUE (result.failed());
+    EXPECT_EQ (result.getErrorMessage(), writeFailure);
+    EXPECT_EQ (bytesOf (target), previousBytes);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles), 1);
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, ".*").size(), 0) << "no temporary file left";
+    EXPECT_TRUE (doc->documentPath.isEmpty()) << "the document keeps its previous file";
+}
+
+TEST_F (DocumentFaults, AFileCutOffAtAnyByteOpensWithoutACrash)
+{
+    const auto contents = richContents();
+    const auto folder = home.getFolder().getChildFile ("cut");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto file = folder.getChildFile ("cut.sennic");
+
+    /** What the editors and the sections list show after reading a file. */
+    struct Shown
+    {
+        juce::String ideas[3];
+        juce::StringArray sections;
+    };
+
+    const auto read = [&] (const std::string& bytes, size_t length, Shown& shown)
+    {
+        ASSERT_TRUE (writeFile (file, bytes, length));
+
+        MyFileReader reader;
+        ASSERT_TRUE (reader.read (file));
+
+        sennicComponent doc;
+        ASSERT_TRUE (doc.parseDocument (&reader));
+        EXPECT_EQ (doc.getName(), "cut");
+
+        shown.ideas[0] = doc.TextEditor1->getText();
+        shown.ideas[1] = doc.TextEditor2->getText();
+        shown.ideas[2] = doc.TextEditor3->getText();
+        shown.sections = doc.lyrichistorylistbox->items;
+    };
+
+    // Both forms the reader accepts: the stored line and the plain document text.
+    for (const auto& whole : { buildStoredDocument (contents), buildDocumentText (contents) })
+    {
+        Shown complete;
+        read (whole, whole.size(), complete);
+        ASSERT_EQ (complete.sections, contents.sections);
+
+        for (size_t length = 0; length < whole.size(); ++length)
+        {
+            SCOPED_TRACE (length);
+            Shown cut;
+            read (whole, length, cut);
+
+            // A cut-off file reads as a beginning of the document: each value is
+            // either whole or missing, never a damaged piece.
+            for (int i = 0; i < 3; ++i)
+                EXPECT_TRUE (cut.ideas[i].isEmpty() || cut.ideas[i] == complete.ideas[i]) << "idea " << i + 1;
+
+            ASSERT_LE (cut.sections.size(), complete.sections.size());
+            for (int i = 0; i < cut.sections.size(); ++i)
+                EXPECT_EQ (cut.sections[i], complete.sections[i]);
+        }
+    }
+
+    // The whole way in through the window, at a few lengths.
+    const auto stored = buildStoredDocument (contents);
+    for (size_t length : { (size_t) 0, (size_t) 5, stored.size() / 3, stored.size() / 2, stored.size() - 1 })
+    {
+        SCOPED_TRACE (length);
+        ASSERT_TRUE (writeFile (file, stored, length));
+        auto* opened = window->openDocumentFile (file.getFullPathName());
+        ASSERT_NE (opened, nullptr);
+        EXPECT_FALSE (opened->hasChangedSinceSaved());
+        pumpMessages (10);
+    }
+}
