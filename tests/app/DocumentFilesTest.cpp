@@ -118,6 +118,11 @@ TEST (FileReading, WholeFilesAndTheirLimits)
         EXPECT_EQ (reader.path, longFile.getFullPathName());
         EXPECT_EQ (reader.size, 5);
         EXPECT_STREQ (reader.data.get(), "hello");
+
+        auto doc = std::make_unique<sennicComponent>();
+        ASSERT_TRUE (doc->loadFromFile (longFile));
+        EXPECT_EQ (doc->documentName, "long name song");
+        EXPECT_EQ (doc->documentPath, longFile.getFullPathName());
     }
 
     // files of 2 GiB or more are refused, without reading them (sparse files)
