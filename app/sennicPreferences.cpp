@@ -101,12 +101,21 @@ void sennic_Window::savePreferences()
     if (! folder.exists())
         folder.createDirectory();
 
-    DvFile file (context, preferencesFile.getFullPathName().toRawUTF8());
+    // The text goes to a new file beside the old one, which it replaces only once every
+    // byte has been written: a full disk or a failing write leaves the old settings.
+    const auto newFile = preferencesFile.getSiblingFile (preferencesFile.getFileName() + ".new");
+    const auto utf8 = text.toUTF8();
+    const auto length = (std::int32_t) text.getNumBytesAsUTF8();
+    bool written = false;
+
+    DvFile file (context, newFile.getFullPathName().toRawUTF8());
 
     if (auto* stream = file.createOutputStream (false))
     {
-        const auto utf8 = text.toUTF8();
-        stream->write (utf8.getAddress(), (std::int32_t) utf8.sizeInBytes() - 1);
+        written = stream->write (utf8.getAddress(), length) == length && stream->flush() == 0;
         stream->release();
     }
+
+    if (! (written && newFile.getSize() == (juce::int64) length && newFile.replaceFileIn (preferencesFile)))
+        newFile.deleteFile();
 }
