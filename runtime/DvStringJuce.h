@@ -9,7 +9,8 @@
     engine never includes this header.
 */
 
-/** juce::String::fromUTF8 of the text, read up to its first NUL. */
+/** The text up to its first NUL as a juce::String; every byte that does not start a
+    legal UTF-8 sequence becomes U+FFFD, so JUCE never sees invalid UTF-8. */
 juce::String dvStringToJuceString (const DvString& s);
 
 /** A DvString made from the UTF-8 form of a juce::String. */

@@ -26,3 +26,30 @@ TEST (DvStringJuce, ReadsUpToTheFirstNul)
     EXPECT_EQ (juceStringToDvString (juce::String()).getByteLength(), 0);
     EXPECT_EQ (juceStringToDvString (juce::String (juce::CharPointer_UTF8 ("\xC3\xA9"))).length(), 1);
 }
+
+TEST (DvStringJuce, InvalidUtf8BecomesReplacementCharacters)
+{
+    // Texts from damaged files: overlong NULs, stray continuation bytes, cut-off sequences.
+    struct Case { const char* input; const char* expected; };
+
+    const Case cases[] =
+    {
+        { "\xC0\x80xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",   "\xEF\xBF\xBD\xEF\xBF\xBDxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx" },
+        { "4a\xA0" "5",                                "4a\xEF\xBF\xBD" "5" },
+        { "caf\xC3",                                   "caf\xEF\xBF\xBD" },
+        { "\xE2\x82",                                  "\xEF\xBF\xBD\xEF\xBF\xBD" },
+        { "ok \xED\xA0\x80 ok",                        "ok \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD ok" },
+        { "\xF0\x9F\x98\x80 fine",                     "\xF0\x9F\x98\x80 fine" },
+    };
+
+    for (auto& c : cases)
+    {
+        const juce::String converted = dvStringToJuceString (DvString (c.input));
+        EXPECT_STREQ (converted.toRawUTF8(), c.expected) << c.input;
+
+        // JUCE's own walks must stay inside the text.
+        juce::StringArray tokens;
+        tokens.addTokens (converted, " ", "");
+        EXPECT_GE (tokens.size(), 1);
+    }
+}
