@@ -10,17 +10,22 @@
 # Environment:
 #   FUZZ_SECONDS            time per target (default 30)
 #   FUZZ_JOBS               targets run at once (default: the number of cores)
-#   SENNIC_FUZZ_BUILD_DIR   build folder (default build-fuzz)
+#   SENNIC_FUZZ_BUILD_DIR   build folder (default build-fuzz, or build-fuzz-app)
 # A target's tests/fuzz/<Name>.options holds extra libFuzzer flags (later flags win).
-#   SENNIC_FUZZ_APP=1       also build the application's fuzz targets (JUCE's GUI
-#                           modules under the sanitizers: several minutes more)
+#   SENNIC_FUZZ_APP=1       also build the application's fuzz targets (App*), in a build
+#                           of their own: JUCE's GUI modules under the sanitizers take
+#                           about 4 minutes more on 2 cores. They run under a private Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-30}
 jobs=${FUZZ_JOBS:-$(nproc)}
-build_dir=${SENNIC_FUZZ_BUILD_DIR:-build-fuzz}
 with_app=${SENNIC_FUZZ_APP:-0}
+if [ "$with_app" = "1" ]; then
+    build_dir=${SENNIC_FUZZ_BUILD_DIR:-build-fuzz-app}
+else
+    build_dir=${SENNIC_FUZZ_BUILD_DIR:-build-fuzz}
+fi
 
 if ! command -v clang++ >/dev/null 2>&1; then
     echo "test-fuzz.sh: clang++ is missing (SENNIC_WITH_FUZZ=1 scripts/install-deps.sh installs it)" >&2
@@ -82,8 +87,12 @@ run_target()
     local extra=()
     [ -f "tests/fuzz/$name.options" ] && read -r -a extra <"tests/fuzz/$name.options"
 
+    # The application's targets open windows: each gets a private X server.
+    local runner=()
+    case "$name" in App*) runner=(scripts/with-xvfb.sh) ;; esac
+
     set +e
-    "$exe" "$corpus" "${dict[@]}" \
+    "${runner[@]}" "$exe" "$corpus" "${dict[@]}" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
         -print_final_stats=1 -detect_leaks=1 "${extra[@]}" \
         -artifact_prefix="$artifacts/$name/" >"$scratch/$name.log" 2>&1

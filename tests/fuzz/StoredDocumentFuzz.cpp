@@ -8,10 +8,36 @@
 #include "DocumentFormat.h"
 
 #include "DvStringJuce.h"
+#include "DvUtf8.h"
 #include "Sennic.h"
 
 namespace
 {
+    /** JUCE trusts every juce::String to hold valid UTF-8 and overruns its buffers when
+        one does not, so whatever the reader hands on must be valid, whatever the file. */
+    bool isValidUtf8 (const juce::String& s)
+    {
+        for (const char* p = s.toRawUTF8(); *p != 0;)
+        {
+            const int n = dvUtf8SequenceLength (p);
+            if (! dvIsLegalUtf8 (p, n))
+                return false;
+            p += n;
+        }
+        return true;
+    }
+
+    void checkValid (const ParsedDocument& d)
+    {
+        for (auto& idea : d.ideas)
+            FUZZ_CHECK (isValidUtf8 (idea));
+        for (auto& s : d.sections)
+            FUZZ_CHECK (isValidUtf8 (s));
+        for (auto& r : d.rules)
+            FUZZ_CHECK (isValidUtf8 (r));
+        FUZZ_CHECK (isValidUtf8 (d.cutUp));
+    }
+
     bool sameContents (const ParsedDocument& a, const ParsedDocument& b)
     {
         for (int i = 0; i < 3; ++i)
@@ -26,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     const ExactText file (data, size);
     const ParsedDocument read = parseStoredDocument (file.get());
+    checkValid (read);
 
     DocumentContents contents;
     for (int i = 0; i < 3; ++i)
