@@ -71,8 +71,15 @@ void sennicApplication::shutdown()
     // hand-over does nothing, hand the command line over here.
     if (! initialised)
     {
+        // A relative path means this process's folder, which the running one does not know.
+        auto commandLine = getCommandLineParameters().trim();
+        const auto path = commandLine.unquoted();
+
+        if (path.isNotEmpty() && ! juce::File::isAbsolutePath (path))
+            commandLine = juce::File::getCurrentWorkingDirectory().getChildFile (path).getFullPathName();
+
         InstanceHandOver::send (lockNameFor (getApplicationName()),
-                                makeHandOverText (getApplicationName(), getCommandLineParameters()));
+                                makeHandOverText (getApplicationName(), commandLine));
         return;
     }
 

@@ -39,6 +39,7 @@ first_pid=$SENNIC_PID
 mkdir -p "$HOME/texts/with space ü"
 printf 'rain on the window\nwords in the dark\n' >"$HOME/texts/notes.txt"
 printf 'ein Lied im Regen\n' >"$HOME/texts/with space ü/lied.txt"
+printf 'relative words\n' >"$HOME/texts/rel.txt"
 
 for path in "$HOME/texts/notes.txt" "$HOME/texts/with space ü/lied.txt" ""; do
     start=$SECONDS
@@ -52,6 +53,10 @@ for path in "$HOME/texts/notes.txt" "$HOME/texts/with space ü/lied.txt" ""; do
     check "second start with '$path' took $((SECONDS - start)) s" [ $((SECONDS - start)) -le 5 ]
     check "the running instance ended after a second start" kill -0 "$first_pid"
 done
+
+# A relative path is taken from the second start's own folder.
+(cd "$HOME/texts" && timeout 20 "$SENNIC" rel.txt >>"$ARTIFACTS/second-start.log" 2>&1)
+check "second start with a relative path ended with $?, not 0" [ $? = 0 ]
 
 sleep 0.5
 second_windows=$(xdotool search --onlyvisible --name '^Sennic$' | wc -l)
@@ -69,15 +74,15 @@ sleep 0.4
 sennic_quit 10
 check "Ctrl+Q ended the program with $SENNIC_STATUS, not 0" [ "${SENNIC_STATUS:-x}" = 0 ]
 
-# The preferences file: the two handed-over files in the recent files, most recent
+# The preferences file: the three handed-over files in the recent files, most recent
 # first, the update option off; CR LF line ends, and JUCE's escaping of attributes
 # (line feeds and characters beyond ASCII as character references).
 prefs=$(sennic_prefs_file)
 check "no preferences file at $prefs" [ -f "$prefs" ]
 cp "$prefs" "$ARTIFACTS/sennic.dat" 2>/dev/null
 expected_prefs() {
-    printf '<?xml version="1.0" encoding="UTF-8"?>\r\n\r\n<sennic>\r\n  <mru list="%s&#10;%s"/>\r\n  <checkforupdateatstart value="%s"/>\r\n</sennic>\r\n' \
-           "$HOME/texts/with space &#252;/lied.txt" "$HOME/texts/notes.txt" "$1"
+    printf '<?xml version="1.0" encoding="UTF-8"?>\r\n\r\n<sennic>\r\n  <mru list="%s&#10;%s&#10;%s"/>\r\n  <checkforupdateatstart value="%s"/>\r\n</sennic>\r\n' \
+           "$HOME/texts/rel.txt" "$HOME/texts/with space &#252;/lied.txt" "$HOME/texts/notes.txt" "$1"
 }
 check "preferences file differs: $(od -c "$prefs" | head -20)" cmp -s "$prefs" <(expected_prefs 0)
 check "the fallback file was written" [ ! -e "$HOME/.config/data/sennic.dat" ]
