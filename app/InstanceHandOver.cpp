@@ -1,5 +1,8 @@
 #include "InstanceHandOver.h"
 
+#include "DvString.h"
+#include "DvStringJuce.h"
+
 #if JUCE_LINUX
  #include <sys/socket.h>
  #include <sys/time.h>
@@ -101,7 +104,7 @@ void InstanceHandOver::acceptConnection()
     ::close (connection);
 
     if (receiver != nullptr && text.getSize() > 0)
-        receiver (juce::String::fromUTF8 (static_cast<const char*> (text.getData()), (int) text.getSize()));
+        receiver (dvStringToJuceString (DvString (static_cast<const char*> (text.getData()), (int) text.getSize())));
 }
 
 bool InstanceHandOver::send (const juce::String& name, const juce::String& text)

@@ -3,14 +3,16 @@
 #include "Dialogs.h"
 #include "WebAddresses.h"
 #include "WebLookup.h"
+#include "DvStringJuce.h"
 #include "sennicVersion.h"
 
 #include <juce_core/juce_core.h>
 
 namespace
 {
-    /** The text of a URL's response, at most updateCheckLargestBody bytes; empty on failure. */
-    juce::String readResponse (const juce::String& address)
+    /** The bytes of a URL's response, at most updateCheckLargestBody of them, up to the
+        first NUL; empty on failure. */
+    DvString readResponse (const juce::String& address)
     {
         const juce::URL url (address);
 
@@ -25,7 +27,7 @@ namespace
         juce::MemoryOutputStream body;
         body.writeFromInputStream (*stream, updateCheckLargestBody);
 
-        return juce::String::createStringFromData (body.getData(), (int) body.getDataSize());
+        return DvString (static_cast<const char*> (body.getData()), (int) body.getDataSize());
     }
 
     /** The number that starts right after the next "." of a text, or nothing when it has none. */
@@ -75,12 +77,11 @@ DvString fetchNewerVersion (const char* versionFileAddress, const char* localVer
     if (versionFileAddress == nullptr)
         return {};
 
-    const auto text = readResponse (juce::String::fromUTF8 (versionFileAddress));
+    auto fetched = readResponse (juce::String::fromUTF8 (versionFileAddress));
 
-    if (text.isEmpty())
+    if (fetched.isEmpty())
         return {};
 
-    DvString fetched (text.toRawUTF8());
     fetched.replaceAll ("\r", "");
     fetched.replaceAll ("\n", "");
 
@@ -95,7 +96,7 @@ void checkForUpdate (const char* versionFileAddress)
     if (newer.isEmpty())
         return;
 
-    const auto version = juce::String::fromUTF8 (newer.getCString());
+    const auto version = dvStringToJuceString (newer);
 
     if (DialogPresenter::get().showOkCancelBox (juce::MessageBoxIconType::QuestionIcon,
                                                 "Sennic update is available!",

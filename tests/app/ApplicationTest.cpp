@@ -34,6 +34,20 @@ TEST (InstanceHandOver, ASecondStartsTextReachesTheListener)
     ASSERT_EQ (received.size(), 2);
     EXPECT_EQ (received[0], path);
     EXPECT_EQ (received[1], "Sennic/");
+
+    // Bytes that are not UTF-8 arrive as replacement characters.
+    const int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const auto utf8 = ("sennic-hand-over-" + name).toStdString();
+    std::memcpy (address.sun_path + 1, utf8.data(), utf8.size());
+    ASSERT_EQ (::connect (fd, reinterpret_cast<sockaddr*> (&address), (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + utf8.size())), 0);
+    ASSERT_EQ (::write (fd, "Sennic/\xff\xc3", 9), 9);
+    ::close (fd);
+    pumpMessages (200);
+
+    ASSERT_EQ (received.size(), 3);
+    EXPECT_EQ (received[2], juce::String::fromUTF8 ("Sennic/\xef\xbf\xbd\xef\xbf\xbd"));
 }
 
 TEST (InstanceHandOver, NobodyListeningMeansNothingWasSent)

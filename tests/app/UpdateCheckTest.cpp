@@ -37,6 +37,7 @@ namespace
         { "<html><body>404 Not Found</body></html>", "" },
         { "1.1.8 beta",   "1.1.8 beta" },
         { "\r\n\r\n",     "" },
+        { "1.2.0\xff\xfe", "1.2.0\xff\xfe" },     // bytes that are not UTF-8 stay bytes
     };
 
     class RecordingBrowser
@@ -154,9 +155,15 @@ TEST (UpdateCheck, OffersTheDownloadPageForANewerVersion)
     ASSERT_EQ (browser.opened.size(), 1);
     EXPECT_EQ (browser.opened[0], WebAddresses::downloadPageUrl);
 
+    // Bytes that are not UTF-8 reach the box as replacement characters.
+    server.setResponse ("9.0\xff");
+    dialogs.okCancelAnswers = { false };
+    checkForUpdate (server.url ("/sennic_version.txt").toRawUTF8());
+    EXPECT_TRUE (dialogs.shown.back().message.startsWith (juce::String::fromUTF8 ("Sennic 9.0\xef\xbf\xbd is now")));
+
     server.setResponse ("1.1.7");
     checkForUpdate (server.url ("/sennic_version.txt").toRawUTF8());
-    EXPECT_EQ (dialogs.count ("okcancel"), 2);
+    EXPECT_EQ (dialogs.count ("okcancel"), 3);
 }
 
 TEST (UpdateCheck, TheMakersAddressesUseAReservedHost)
