@@ -39,14 +39,18 @@ void sennicApplication::initialise (const juce::String& commandLine)
     initialised = true;
 
     // Where JUCE cannot hand a second start's command line over (Linux), listen for it
-    // before anything else, so that no second start in between is lost.
-    const auto name = getApplicationName();
-
-    handOver = std::make_unique<InstanceHandOver> (lockNameFor (name), [this, name] (const juce::String& text)
+    // before anything else, so that no second start in between is lost. Only the program
+    // itself, started by JUCE with this factory, holds the single-instance lock and listens.
+    if (juce::JUCEApplicationBase::createInstance == &createSennicApplication)
     {
-        if (text.startsWith (name + "/"))
-            anotherInstanceStarted (text.substring (name.length() + 1));
-    });
+        const auto name = getApplicationName();
+
+        handOver = std::make_unique<InstanceHandOver> (lockNameFor (name), [this, name] (const juce::String& text)
+        {
+            if (text.startsWith (name + "/"))
+                anotherInstanceStarted (text.substring (name.length() + 1));
+        });
+    }
 
     context = std::make_unique<DvContext> ("Sennic", false);
     window = std::make_unique<sennic_Window> (context.get());
