@@ -78,6 +78,18 @@ void InstanceHandOver::acceptConnection()
     if (connection < 0)
         return;
 
+    // Only a start by the same user may hand over a path: the abstract socket
+    // namespace has no permissions of its own.
+    ucred peer {};
+    socklen_t peerLength = sizeof (peer);
+
+    if (::getsockopt (connection, SOL_SOCKET, SO_PEERCRED, &peer, &peerLength) != 0
+         || peer.uid != ::getuid())
+    {
+        ::close (connection);
+        return;
+    }
+
     // A sender writes its text and closes; one that stalls is cut off after a second,
     // so the message thread is never held for long.
     setTimeouts (connection, 1000);

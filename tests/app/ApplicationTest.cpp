@@ -3,8 +3,10 @@
 #include "InstanceHandOver.h"
 #include "sennicApplication.h"
 
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <cstring>
 #include <thread>
@@ -60,6 +62,42 @@ TEST (InstanceHandOver, NobodyListeningMeansNothingWasSent)
     InstanceHandOver second (name, {});
     EXPECT_TRUE (first.isListening());
     EXPECT_FALSE (second.isListening());
+}
+
+TEST (InstanceHandOver, AnotherUsersStartIsIgnored)
+{
+    const passwd* nobody = ::getpwnam ("nobody");
+
+    if (::geteuid() != 0 || nobody == nullptr)
+        GTEST_SKIP() << "needs root to send as another user";
+
+    const auto name = uniqueName();
+    juce::StringArray received;
+    InstanceHandOver listener (name, [&] (const juce::String& text) { received.add (text); });
+
+    const uid_t otherUser = nobody->pw_uid;
+    const pid_t child = ::fork();
+    ASSERT_GE (child, 0);
+
+    if (child == 0)
+    {
+        const bool sent = ::setgid (nobody->pw_gid) == 0 && ::setuid (otherUser) == 0
+                           && InstanceHandOver::send (name, "Sennic//tmp/planted.sennic");
+        ::_exit (sent ? 0 : 1);
+    }
+
+    int status = 0;
+
+    while (::waitpid (child, &status, WNOHANG) == 0)
+        pumpMessages (20);
+
+    pumpMessages (100);
+    EXPECT_TRUE (received.isEmpty());
+
+    // The same user still gets through.
+    EXPECT_TRUE (InstanceHandOver::send (name, "Sennic/"));
+    pumpMessages (200);
+    ASSERT_EQ (received.size(), 1);
 }
 
 TEST (InstanceHandOver, HugeTextsAreCut)
