@@ -1,6 +1,6 @@
 #include "lyricTextEditor.h"
 #include "sennicComponent.h"
-#include "WebAddresses.h"
+#include "LookUpMenu.h"
 #include "WebLookup.h"
 
 #include "DvStringJuce.h"
@@ -15,18 +15,10 @@ namespace
     enum MenuItems
     {
         toggleLockItem = 1,
-        thesaurusItem = 2,
-        dictionaryItem = 3,
-        searchItem = 4,
+        thesaurusItem = 2,      // dictionary 3 and search 4 follow (LookUpMenu)
         searchAllItem = 5,
         unlockAllItem = 6,
-        lockAllItem = 7,
-        rhymeWordsItem = 101,
-        rhymePhoneticItem = 102,
-        rhymeConsonantsItem = 103,
-        germanRhymeWordsItem = 201,
-        germanRhymePhoneticItem = 202,
-        germanRhymeConsonantsItem = 203
+        lockAllItem = 7
     };
 }
 
@@ -174,30 +166,15 @@ void lyricTextEditor::addPopupMenuItems (juce::PopupMenu& menu, const juce::Mous
     if (onWord)
     {
         menu.addItem (toggleLockItem, TRANS (clickedCell->locked == 1 ? "Unlock Word" : "Lock Word"));
-        menu.addItem (thesaurusItem, TRANS ("Thesaurus - ") + clickedWord);
-        menu.addItem (dictionaryItem, TRANS ("Dictionary - ") + clickedWord);
-        menu.addItem (searchItem, TRANS ("Search - ") + clickedWord);
-
-        juce::PopupMenu germanMenu;
-        germanMenu.addItem (germanRhymeWordsItem, "Normal");
-        germanMenu.addItem (germanRhymePhoneticItem, "Phonetic");
-        germanMenu.addItem (germanRhymeConsonantsItem, "Consonants");
-
-        juce::PopupMenu rhymeMenu;
-        rhymeMenu.addItem (rhymeWordsItem, "Normal");
-        rhymeMenu.addItem (rhymePhoneticItem, "Phonetic");
-        rhymeMenu.addItem (rhymeConsonantsItem, "Consonants");
-        rhymeMenu.addSubMenu ("German...", germanMenu);
-
-        menu.addSubMenu ("Rhyme - " + clickedWord + "...", rhymeMenu);
+        LookUpMenu::addWordItems (menu, clickedWord, thesaurusItem);
     }
 
     menu.addSeparator();
 
+    LookUpMenu::addSearchItem (menu, searchAllItem, selection);
+
     if (selection.isEmpty())
     {
-        menu.addItem (searchAllItem, TRANS ("Search for all words! "));
-
         juce::String allWords;
 
         for (int i = 0; i < grid.getLineCount(); ++i)
@@ -208,8 +185,6 @@ void lyricTextEditor::addPopupMenuItems (juce::PopupMenu& menu, const juce::Mous
     }
     else
     {
-        menu.addItem (searchAllItem, TRANS ("Search highlight - (") + selection.substring (0, 10)
-                                        + (selection.length() > 10 ? "..." : "") + ")");
         searchText = selection;
     }
 
@@ -229,16 +204,9 @@ void lyricTextEditor::performPopupMenuAction (int menuItemID)
             toggleClickedLock();
             break;
 
-        case thesaurusItem:             openWordLookup (WebAddresses::thesaurusLookupUrl, clickedWord); break;
-        case dictionaryItem:            openWordLookup (WebAddresses::dictionaryLookupUrl, clickedWord); break;
-        case searchItem:                openWordLookup (WebAddresses::searchLookupUrl, clickedWord); break;
-        case searchAllItem:             openSearchAll (searchText); break;
-        case rhymeWordsItem:            openWordLookup (WebAddresses::rhymeWordsLookupUrl, clickedWord); break;
-        case rhymePhoneticItem:         openWordLookup (WebAddresses::rhymePhoneticLookupUrl, clickedWord); break;
-        case rhymeConsonantsItem:       openWordLookup (WebAddresses::rhymeConsonantsLookupUrl, clickedWord); break;
-        case germanRhymeWordsItem:      openWordLookup (WebAddresses::germanRhymeWordsLookupUrl, clickedWord); break;
-        case germanRhymePhoneticItem:   openWordLookup (WebAddresses::germanRhymePhoneticLookupUrl, clickedWord); break;
-        case germanRhymeConsonantsItem: openWordLookup (WebAddresses::germanRhymeConsonantsLookupUrl, clickedWord); break;
+        case searchAllItem:
+            openSearchAll (searchText);
+            break;
 
         case unlockAllItem:
         case lockAllItem:
@@ -249,6 +217,9 @@ void lyricTextEditor::performPopupMenuAction (int menuItemID)
             break;
 
         default:
+            if (LookUpMenu::performWordItem (menuItemID, thesaurusItem, clickedWord))
+                break;
+
             if (owner != nullptr)
                 owner->changed();
             juce::TextEditor::performPopupMenuAction (menuItemID);

@@ -2,6 +2,7 @@
 #include "lyricTextEditor.h"
 #include "sennicComponent.h"
 #include "Dialogs.h"
+#include "LookUpMenu.h"
 #include "WebAddresses.h"
 #include "WebLookup.h"
 
@@ -13,19 +14,11 @@ namespace
 {
     enum MenuItems
     {
-        thesaurusItem = 1,
-        dictionaryItem = 2,
-        searchItem = 3,
+        thesaurusItem = 1,      // dictionary 2 and search 3 follow (LookUpMenu)
         searchAllItem = 4,
         showWebBrowserItem = 5,
         openIdeaItem = 18,
-        exportIdeaItem = 19,
-        rhymeWordsItem = 101,
-        rhymePhoneticItem = 102,
-        rhymeConsonantsItem = 103,
-        germanRhymeWordsItem = 201,
-        germanRhymePhoneticItem = 202,
-        germanRhymeConsonantsItem = 203
+        exportIdeaItem = 19
     };
 }
 
@@ -83,34 +76,13 @@ void searchableTextEditor::addPopupMenuItems (juce::PopupMenu& menu, const juce:
 
     if (clickedWord.isNotEmpty())
     {
-        menu.addItem (thesaurusItem, TRANS ("Thesaurus - ") + clickedWord);
-        menu.addItem (dictionaryItem, TRANS ("Dictionary - ") + clickedWord);
-        menu.addItem (searchItem, TRANS ("Search - ") + clickedWord);
-
-        juce::PopupMenu germanMenu;
-        germanMenu.addItem (germanRhymeWordsItem, "Normal");
-        germanMenu.addItem (germanRhymePhoneticItem, "Phonetic");
-        germanMenu.addItem (germanRhymeConsonantsItem, "Consonants");
-
-        juce::PopupMenu rhymeMenu;
-        rhymeMenu.addItem (rhymeWordsItem, "Normal");
-        rhymeMenu.addItem (rhymePhoneticItem, "Phonetic");
-        rhymeMenu.addItem (rhymeConsonantsItem, "Consonants");
-        rhymeMenu.addSubMenu ("German...", germanMenu);
-
-        menu.addSubMenu ("Rhyme - " + clickedWord + "...", rhymeMenu);
+        LookUpMenu::addWordItems (menu, clickedWord, thesaurusItem);
         menu.addSeparator();
 
-        if (selection.isEmpty())
-        {
-            menu.addItem (searchAllItem, TRANS ("Search for all words! "));
-        }
-        else
-        {
-            menu.addItem (searchAllItem, TRANS ("Search highlight - (") + selection.substring (0, 10)
-                                            + (selection.length() > 10 ? "..." : "") + ")");
+        LookUpMenu::addSearchItem (menu, searchAllItem, selection);
+
+        if (selection.isNotEmpty())
             searchText = selection;
-        }
 
         menu.addSeparator();
     }
@@ -125,21 +97,15 @@ void searchableTextEditor::performPopupMenuAction (int menuItemID)
 {
     switch (menuItemID)
     {
-        case thesaurusItem:             openWordLookup (WebAddresses::thesaurusLookupUrl, clickedWord); break;
-        case dictionaryItem:            openWordLookup (WebAddresses::dictionaryLookupUrl, clickedWord); break;
-        case searchItem:                openWordLookup (WebAddresses::searchLookupUrl, clickedWord); break;
-        case searchAllItem:             openSearchAll (searchText); break;
-        case showWebBrowserItem:        openInBrowser (WebAddresses::makerSiteUrl); break;
-        case rhymeWordsItem:            openWordLookup (WebAddresses::rhymeWordsLookupUrl, clickedWord); break;
-        case rhymePhoneticItem:         openWordLookup (WebAddresses::rhymePhoneticLookupUrl, clickedWord); break;
-        case rhymeConsonantsItem:       openWordLookup (WebAddresses::rhymeConsonantsLookupUrl, clickedWord); break;
-        case germanRhymeWordsItem:      openWordLookup (WebAddresses::germanRhymeWordsLookupUrl, clickedWord); break;
-        case germanRhymePhoneticItem:   openWordLookup (WebAddresses::germanRhymePhoneticLookupUrl, clickedWord); break;
-        case germanRhymeConsonantsItem: openWordLookup (WebAddresses::germanRhymeConsonantsLookupUrl, clickedWord); break;
-        case openIdeaItem:              loadIdeaFromFile(); break;
-        case exportIdeaItem:            exportIdea (this); break;
+        case searchAllItem:         openSearchAll (searchText); break;
+        case showWebBrowserItem:    openInBrowser (WebAddresses::makerSiteUrl); break;
+        case openIdeaItem:          loadIdeaFromFile(); break;
+        case exportIdeaItem:        exportIdea (this); break;
 
         default:
+            if (LookUpMenu::performWordItem (menuItemID, thesaurusItem, clickedWord))
+                break;
+
             if (owner != nullptr)
                 owner->changed();
             juce::TextEditor::performPopupMenuAction (menuItemID);
