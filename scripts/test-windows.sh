@@ -18,6 +18,9 @@ if [ -z "${SENNIC_TEST_WINDOWS_IN_XVFB:-}" ]; then
     exec "$root/scripts/with-xvfb.sh" bash "$root/scripts/test-windows.sh" "$@"
 fi
 
+# No Wine program may wait for input.
+exec </dev/null
+
 build_dir=$root/${SENNIC_WINDOWS_BUILD_DIR:-build-windows}
 linux_build_dir=$root/${SENNIC_BUILD_DIR:-build}
 artifacts=$(realpath -m "${1:-$build_dir/wine-artifacts}")
