@@ -10,6 +10,60 @@ namespace
 {
     /** Larger files are not preferences of ours; they are left alone unread. */
     constexpr juce::int64 largestPreferencesFile = 1024 * 1024;
+
+    /** Our own file nests two deep; JUCE's parser walks nested elements recursively,
+        so a file nested deeper than this is not read at all. */
+    constexpr int deepestNesting = 32;
+
+    /** True when no element of the text lies deeper than the limit. Tags are followed
+        with their quoted attribute values; comments and declarations count as tags
+        without depth, so anything odd errs toward refusing the file. */
+    bool nestsNoDeeperThan (const juce::String& text, int limit)
+    {
+        int depth = 0;
+        bool inTag = false, openingTag = false;
+        juce::juce_wchar quote = 0, previous = 0;
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); )
+        {
+            const auto c = p.getAndAdvance();
+
+            if (! inTag)
+            {
+                if (c == '<')
+                {
+                    const auto next = *p;
+                    inTag = true;
+                    openingTag = next != '/' && next != '!' && next != '?';
+
+                    if (next == '/')
+                        --depth;
+                    else if (openingTag && ++depth > limit)
+                        return false;
+                }
+            }
+            else if (quote != 0)
+            {
+                if (c == quote)
+                    quote = 0;
+            }
+            else if (c == '"' || c == '\'')
+            {
+                quote = c;
+            }
+            else if (c == '>')
+            {
+                if (openingTag && previous == '/')
+                    --depth;
+
+                inTag = false;
+            }
+
+            previous = c;
+        }
+
+        return true;
+    }
 }
 
 //==============================================================================
@@ -37,7 +91,12 @@ void sennic_Window::loadPreferences()
     if (! fileToRead.existsAsFile() || fileToRead.getSize() > largestPreferencesFile)
         return;
 
-    juce::XmlDocument document (fileToRead);
+    const auto text = fileToRead.loadFileAsString();
+
+    if (! nestsNoDeeperThan (text, deepestNesting))
+        return;
+
+    juce::XmlDocument document (text);
     auto root = document.getDocumentElement();
 
     if (root == nullptr)

@@ -191,6 +191,8 @@ TEST_F (Preferences, DamagedFilesAreIgnoredSilently)
         "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><sennic><mru list=\"&e;\"/></sennic>",
         binary.toString(),
         juce::String::repeatedString ("<a>", 20000),
+        "<sennic>" + juce::String::repeatedString ("<a>", 340000),      // deeper than any stack, under 1 MiB
+        "<sennic>" + juce::String::repeatedString ("<a x=\"/>\">", 100000),
     };
 
     for (auto& text : texts)
