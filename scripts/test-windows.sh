@@ -86,11 +86,75 @@ fi
 grep -E 'tests passed|tests failed|Total Test time' "$artifacts/ctest.log"
 
 #==============================================================================
+log "document carried between the Linux and the Windows build"
+windows_tool=$build_dir/tests/windows/sennic_document_roundtrip.exe
+linux_tool=$linux_build_dir/tests/windows/sennic_document_roundtrip
+
+# The Linux tool comes from the Linux build when that has it; otherwise from a small
+# Linux build of its own beside the Windows one (JUCE and the libraries, no tests).
+if [ ! -x "$linux_tool" ] && [ -f "$linux_build_dir/build.ninja" ] \
+     && ninja -C "$linux_build_dir" -t query sennic_document_roundtrip >/dev/null 2>&1; then
+    cmake --build "$linux_build_dir" --target sennic_document_roundtrip >"$artifacts/linux-tool-build.log" 2>&1
+fi
+if [ ! -x "$linux_tool" ]; then
+    tool_dir=$build_dir/linux-tool
+    linux_tool=$tool_dir/build/tests/windows/sennic_document_roundtrip
+    mkdir -p "$tool_dir/src"
+    cat >"$tool_dir/src/CMakeLists.txt" <<CMAKE
+cmake_minimum_required (VERSION 3.22)
+project (SennicLinuxRoundTrip C CXX)
+add_subdirectory ("$root" project)
+add_subdirectory ("$root/tests/windows" roundtrip)
+CMAKE
+    log "building the Linux round-trip tool in $tool_dir"
+    { cmake -S "$tool_dir/src" -B "$tool_dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DSENNIC_BUILD_TESTS=OFF -DSENNIC_BUILD_BENCH=OFF \
+      && cmake --build "$tool_dir/build" --parallel "$(nproc)" --target sennic_document_roundtrip; } \
+        >"$artifacts/linux-tool-build.log" 2>&1
+fi
+
+roundtrip ()
+{
+    local dir=$work/documents
+    mkdir -p "$dir"
+    [ -f "$windows_tool" ] || { echo "missing $windows_tool"; return 1; }
+    [ -x "$linux_tool" ] || { echo "no Linux build of the tool (see $artifacts/linux-tool-build.log)"; return 1; }
+
+    wine "$windows_tool" write "$(winpath "$dir/windows.sennic")" || { echo "the Windows build could not write"; return 1; }
+    "$linux_tool" write "$dir/linux.sennic" || { echo "the Linux build could not write"; return 1; }
+    cp "$dir/windows.sennic" "$artifacts/written-by-windows.sennic"
+
+    cmp "$dir/windows.sennic" "$dir/linux.sennic" || { echo "the two builds store different bytes"; return 1; }
+    "$linux_tool" read "$dir/windows.sennic" || { echo "Linux misread the Windows file"; return 1; }
+    wine "$windows_tool" read "$(winpath "$dir/linux.sennic")" || { echo "Windows misread the Linux file"; return 1; }
+
+    "$linux_tool" dump "$dir/windows.sennic" "$dir/windows-read-by-linux.txt"
+    wine "$windows_tool" dump "$(winpath "$dir/linux.sennic")" "$(winpath "$dir/linux-read-by-windows.txt")"
+    cmp "$dir/windows-read-by-linux.txt" "$dir/linux-read-by-windows.txt" || { echo "the two readings differ"; return 1; }
+    echo "$(wc -c <"$dir/windows.sennic") bytes, identical both ways"
+}
+
+if message=$(roundtrip 2>&1); then
+    pass "document round trip: $message"
+else
+    fail "document round trip: $message"
+fi
+
+#==============================================================================
+# Started with a document path (in a folder whose name holds a space, so it arrives in
+# quotes), sennic.exe opens it beside "Untitled"; a second start with another path hands
+# that over to the running program and ends with exit code 0. Both documents then stand in
+# the recent-files list, which the preferences file written at shutdown holds.
 log "smoke test of sennic.exe"
 smoke ()
 {
+    local dir="$work/documents/my songs"
+    mkdir -p "$dir"
+    printf '<sennic><text id="1" data="rain on the caf\xc3\xa9 roof"></text></sennic>' >"$dir/first.sennic"
+    printf '<sennic><text id="2" data="snow"></text></sennic>' >"$dir/second.sennic"
+
     local start=$SECONDS
-    wine "$build_dir/sennic.exe" >"$artifacts/sennic-wine.log" 2>&1 &
+    wine "$build_dir/sennic.exe" "$(winpath "$dir/first.sennic")" >"$artifacts/sennic-wine.log" 2>&1 &
     local pid=$!
     local window=""
 
@@ -108,6 +172,18 @@ smoke ()
 
     # The splash screen takes every key for its first 3 seconds.
     sleep 4
+
+    local second=$SECONDS
+    timeout 30 wine "$build_dir/sennic.exe" "$(winpath "$dir/second.sennic")" >"$artifacts/sennic-wine-second.log" 2>&1
+    local secondStatus=$?
+
+    if [ "$secondStatus" -ne 0 ]; then
+        kill "$pid" 2>/dev/null
+        echo "the second start ended with exit code $secondStatus after $((SECONDS - second)) s"
+        return 1
+    fi
+
+    sleep 1
     import -window root "$artifacts/sennic-windows.png" 2>/dev/null
     window=$(xdotool search --onlyvisible --name '^Sennic$' 2>/dev/null | head -n 1)
 
@@ -144,8 +220,18 @@ smoke ()
     fi
 
     # An orderly shutdown writes the preferences file, and start-up made the document folder.
-    if [ -z "$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/Sennic/sennic.dat' 2>/dev/null)" ]; then
+    local preferences
+    preferences=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/Sennic/sennic.dat' 2>/dev/null | head -n 1)
+
+    if [ -z "$preferences" ]; then
         echo "no preferences file was written at shutdown"
+        return 1
+    fi
+
+    cp "$preferences" "$artifacts/sennic.dat"
+
+    if ! grep -q 'my songs.first\.sennic' "$preferences" || ! grep -q 'my songs.second\.sennic' "$preferences"; then
+        echo "the documents from the command line and from the second start are not in the recent files"
         return 1
     fi
 
@@ -154,68 +240,13 @@ smoke ()
         return 1
     fi
 
-    echo "window shown and closed in $((SECONDS - start)) s, exit code 0"
+    echo "opened a document from the command line and one from a second start, quit cleanly; $((SECONDS - start)) s"
 }
 
 if message=$(smoke); then
     pass "sennic.exe smoke test: $message"
 else
     fail "sennic.exe smoke test: $message"
-fi
-
-#==============================================================================
-log "document carried between the Linux and the Windows build"
-windows_tool=$build_dir/tests/windows/sennic_document_roundtrip.exe
-linux_tool=$linux_build_dir/tests/windows/sennic_document_roundtrip
-
-# The Linux tool comes from the Linux build when that has it; otherwise from a small
-# Linux build of its own beside the Windows one (JUCE and the libraries, no tests).
-if [ ! -x "$linux_tool" ] && [ -f "$linux_build_dir/build.ninja" ] \
-     && ninja -C "$linux_build_dir" -t query sennic_document_roundtrip >/dev/null 2>&1; then
-    cmake --build "$linux_build_dir" --target sennic_document_roundtrip >"$artifacts/linux-tool-build.log" 2>&1
-fi
-if [ ! -x "$linux_tool" ]; then
-    tool_dir=$build_dir/linux-tool
-    linux_tool=$tool_dir/build/tests/windows/sennic_document_roundtrip
-    mkdir -p "$tool_dir/src"
-    cat >"$tool_dir/src/CMakeLists.txt" <<CMAKE
-cmake_minimum_required (VERSION 3.22)
-project (SennicLinuxRoundTrip C CXX)
-add_subdirectory ("$root" sennic)
-add_subdirectory ("$root/tests/windows" roundtrip)
-CMAKE
-    log "building the Linux round-trip tool in $tool_dir"
-    { cmake -S "$tool_dir/src" -B "$tool_dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DSENNIC_BUILD_TESTS=OFF -DSENNIC_BUILD_BENCH=OFF \
-      && cmake --build "$tool_dir/build" --parallel "$(nproc)" --target sennic_document_roundtrip; } \
-        >"$artifacts/linux-tool-build.log" 2>&1
-fi
-
-roundtrip ()
-{
-    local dir=$work/documents
-    mkdir -p "$dir"
-    [ -f "$windows_tool" ] || { echo "missing $windows_tool"; return 1; }
-    [ -x "$linux_tool" ] || { echo "no Linux build of the tool (see $artifacts/linux-tool-build.log)"; return 1; }
-
-    wine "$windows_tool" write "$(winpath "$dir/windows.sennic")" || { echo "the Windows build could not write"; return 1; }
-    "$linux_tool" write "$dir/linux.sennic" || { echo "the Linux build could not write"; return 1; }
-    cp "$dir/windows.sennic" "$artifacts/written-by-windows.sennic"
-
-    cmp "$dir/windows.sennic" "$dir/linux.sennic" || { echo "the two builds store different bytes"; return 1; }
-    "$linux_tool" read "$dir/windows.sennic" || { echo "Linux misread the Windows file"; return 1; }
-    wine "$windows_tool" read "$(winpath "$dir/linux.sennic")" || { echo "Windows misread the Linux file"; return 1; }
-
-    "$linux_tool" dump "$dir/windows.sennic" "$dir/windows-read-by-linux.txt"
-    wine "$windows_tool" dump "$(winpath "$dir/linux.sennic")" "$(winpath "$dir/linux-read-by-windows.txt")"
-    cmp "$dir/windows-read-by-linux.txt" "$dir/linux-read-by-windows.txt" || { echo "the two readings differ"; return 1; }
-    echo "$(wc -c <"$dir/windows.sennic") bytes, identical both ways"
-}
-
-if message=$(roundtrip 2>&1); then
-    pass "document round trip: $message"
-else
-    fail "document round trip: $message"
 fi
 
 log "finished in $((SECONDS - started)) s"
