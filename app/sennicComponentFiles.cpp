@@ -72,9 +72,11 @@ bool sennicComponent::parseDocument (const MyFileReader* reader)
 
     searchableTextEditor* ideaEditors[] = { TextEditor1.get(), TextEditor2.get(), TextEditor3.get() };
 
+    // The editors keep "\n" for a CR LF (JUCE drops the CR), and would later report
+    // the difference between the two texts as the writer's change: give them "\n".
     for (int i = 0; i < 3; ++i)
         if (parsed.hasIdea[i])
-            ideaEditors[i]->setText (parsed.ideas[i]);
+            ideaEditors[i]->setText (parsed.ideas[i].replace ("\r\n", "\n"));
 
     if (! parsed.sections.isEmpty())
     {

@@ -369,6 +369,31 @@ TEST (DocumentFiles, SaveAndLoadRoundTripThroughTheComponent)
     EXPECT_EQ (bytesOf (again), bytesOf (file));
 }
 
+TEST (DocumentFiles, OpeningIsNoChangeWhateverTheLineEnds)
+{
+    ScratchFolder scratch;
+
+    struct Case { const char* name; const char* xml; };
+    const Case cases[] =
+    {
+        { "crlf-idea.sennic",    "<sennic><text id=\"1\" data=\"one\r\ntwo\"></text></sennic>" },
+        { "cr-idea.sennic",      "<sennic><text id=\"2\" data=\"one\rtwo\"></text></sennic>" },
+        { "crlf-cutup.sennic",   "<sennic><editor data=\"One two,\r\nThree four.\r\n\"></editor></sennic>" },
+        { "crlf-section.sennic", "<sennic><lyric data=\"a b\r\nc d\"></lyric></sennic>" },
+    };
+
+    for (auto& c : cases)
+    {
+        const auto file = scratch.file (c.name);
+        ASSERT_TRUE (file.replaceWithText (c.xml, false, false, nullptr));
+
+        auto doc = newDocument();
+        ASSERT_TRUE (doc->loadFromFile (file)) << c.name;
+        pump (200);
+        EXPECT_FALSE (doc->hasChangedSinceSaved()) << c.name;
+    }
+}
+
 TEST (DocumentFiles, LoadCases)
 {
     ScratchFolder scratch;
