@@ -193,15 +193,21 @@ smoke ()
         return 1
     fi
 
-    # Focus by a click on the title bar, then the Exit command's key.
+    # Focus by a click on the title bar, then the Exit command's key; again a few times
+    # while a slow machine is still busy with the splash screen, which takes every key.
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + 10)) click 1
-    sleep 0.5
-    xdotool key ctrl+q
+    local attempt
+    for attempt in 1 2 3 4 5 6; do
+        xdotool mousemove $((X + WIDTH / 2)) $((Y + 10)) click 1
+        sleep 0.3
+        xdotool key ctrl+q
 
-    local waited=$SECONDS
-    while kill -0 "$pid" 2>/dev/null && [ $((SECONDS - waited)) -lt 20 ]; do
-        sleep 0.25
+        local waited=$SECONDS
+        while kill -0 "$pid" 2>/dev/null && [ $((SECONDS - waited)) -lt 4 ]; do
+            sleep 0.25
+        done
+
+        kill -0 "$pid" 2>/dev/null || break
     done
 
     if kill -0 "$pid" 2>/dev/null; then
@@ -240,7 +246,7 @@ smoke ()
         return 1
     fi
 
-    echo "opened a document from the command line and one from a second start, quit cleanly; $((SECONDS - start)) s"
+    echo "opened a document from the command line and one from a second start, quit cleanly (Ctrl+Q sent $attempt times); $((SECONDS - start)) s"
 }
 
 if message=$(smoke); then
