@@ -11,3 +11,8 @@ bash scripts/build.sh
 # then every reader of outside input under libFuzzer for a short fixed time.
 bash scripts/test-sanitize.sh
 bash scripts/test-fuzz.sh
+
+# The same sources cross-built for 64-bit Windows and run under Wine; a document
+# carried between this Linux build and the Windows one.
+bash scripts/build-windows.sh
+bash scripts/test-windows.sh
