@@ -83,6 +83,10 @@ sennic_Window::~sennic_Window()
 
     removeKeyListener (commandManager->getKeyMappings());
     commandManager.reset();
+
+    // Documents that outlive the window must not reach it through the global.
+    if (mainWindow == this)
+        setMainWindow (nullptr);
 }
 
 //==============================================================================

@@ -93,6 +93,13 @@ TEST_F (WindowFixture, StartsAsSennicWithOneUntitledDocument)
                juce::Colour (0xFFFCEFEF));
 }
 
+TEST_F (WindowFixture, TheGlobalWindowIsForgottenWithTheWindow)
+{
+    ASSERT_EQ (mainWindow, window.get());
+    destroyWindow();
+    EXPECT_EQ (mainWindow, nullptr);
+}
+
 TEST_F (WindowFixture, TheMinimumSizeIsSetOnceFromTheStartSize)
 {
     auto* constrainer = window->getConstrainer();
