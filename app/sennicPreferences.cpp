@@ -5,6 +5,8 @@
 
 #include "DvFile.h"
 #include "DvStream_WriteOnly_File.h"
+#include "DvString.h"
+#include "DvStringJuce.h"
 
 namespace
 {
@@ -15,13 +17,15 @@ namespace
         so a file nested deeper than this is not read at all. */
     constexpr int deepestNesting = 32;
 
-    /** True when no element of the text lies deeper than the limit. Tags are followed
-        with their quoted attribute values; comments and declarations count as tags
-        without depth, so anything odd errs toward refusing the file. */
-    bool nestsNoDeeperThan (const juce::String& text, int limit)
+    /** True when the text is safe to give JUCE's parser: no element lies deeper than
+        the limit, and no processing instruction stands after the first element (JUCE's
+        parser can loop for ever on one inside an element). Tags are followed with their
+        quoted attribute values; comments and declarations count as tags without depth,
+        so anything odd errs toward refusing the file. */
+    bool isSafeToParse (const juce::String& text, int limit)
     {
         int depth = 0;
-        bool inTag = false, openingTag = false;
+        bool inTag = false, openingTag = false, sawElement = false;
         juce::juce_wchar quote = 0, previous = 0;
 
         for (auto p = text.getCharPointer(); ! p.isEmpty(); )
@@ -36,10 +40,15 @@ namespace
                     inTag = true;
                     openingTag = next != '/' && next != '!' && next != '?';
 
+                    if (next == '?' && sawElement)
+                        return false;
+
                     if (next == '/')
                         --depth;
                     else if (openingTag && ++depth > limit)
                         return false;
+
+                    sawElement = sawElement || openingTag;
                 }
             }
             else if (quote != 0)
@@ -91,9 +100,17 @@ void sennic_Window::loadPreferences()
     if (! fileToRead.existsAsFile() || fileToRead.getSize() > largestPreferencesFile)
         return;
 
-    const auto text = fileToRead.loadFileAsString();
+    // Read as bytes: whatever is not UTF-8 reaches JUCE as U+FFFD, never as raw bytes
+    // its parser would read past.
+    juce::MemoryBlock bytes;
 
-    if (! nestsNoDeeperThan (text, deepestNesting))
+    if (! fileToRead.loadFileAsData (bytes))
+        return;
+
+    const auto text = dvStringToJuceString (DvString (static_cast<const char*> (bytes.getData()),
+                                                      (int) bytes.getSize()));
+
+    if (! isSafeToParse (text, deepestNesting))
         return;
 
     juce::XmlDocument document (text);

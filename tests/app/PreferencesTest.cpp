@@ -203,6 +203,26 @@ TEST_F (Preferences, DamagedFilesAreIgnoredSilently)
         destroyWindow();
     }
 
+    // Bytes that are not UTF-8, and a processing instruction inside an element (on which
+    // JUCE's parser loops for ever), are not read either.
+    const juce::MemoryBlock rawTexts[] =
+    {
+        juce::MemoryBlock ("<sennic>\n\xFF", 10),
+        juce::MemoryBlock ("<sennic><checkforupdateatstart value=\"0\"/>\xC0\x80</sennic>", 53),
+    };
+
+    for (auto& raw : rawTexts)
+    {
+        writtenFile().getParentDirectory().createDirectory();
+        ASSERT_TRUE (writtenFile().replaceWithData (raw.getData(), raw.getSize()));
+        makeWindow();
+        destroyWindow();
+    }
+
+    startWith (writtenFile(), "<sennic>x<?p?>y<checkforupdateatstart value=\"0\"/></sennic>");
+    EXPECT_TRUE (window->checkForUpdateAtStart);
+    destroyWindow();
+
     // Any root name is read.
     startWith (writtenFile(), preferencesWith ({}, "<checkforupdateatstart value=\"0\"/>").replace ("sennic>", "other>"));
     EXPECT_FALSE (window->checkForUpdateAtStart);
