@@ -4,14 +4,30 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <string>
 #include <functional>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string>
+
+#if defined (_WIN32)
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #ifndef WIN32_LEAN_AND_MEAN
+  #define WIN32_LEAN_AND_MEAN
+ #endif
+ #include <windows.h>
+#else
+ #include <sys/stat.h>
+ #include <sys/wait.h>
+ #include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
 
 namespace
 {
@@ -33,43 +49,89 @@ namespace
         return text;
     }
 
-    /** A fresh temporary folder, removed with everything in it at the end. */
+    /** The file system's name for a UTF-8 path (UTF-16 on Windows). */
+    fs::path fsPath (const std::string& utf8)
+    {
+        return fs::u8path (utf8);
+    }
+
+    /** A fresh folder in the system's temporary folder, removed with everything in it at the end. */
     class TempFolder
     {
     public:
         TempFolder()
         {
-            char pattern[] = "/tmp/dvfile-XXXXXX";
-            path = ::mkdtemp (pattern);
+            static std::atomic<unsigned> counter { 0 };
+            const auto base = fs::temp_directory_path();
+            const auto stamp = static_cast<unsigned long long> (std::chrono::steady_clock::now().time_since_epoch().count());
+
+            for (unsigned attempt = 0; attempt < 1000; ++attempt)
+            {
+                const auto candidate = base / ("dvfile-" + std::to_string (stamp) + "-" + std::to_string (counter++));
+                std::error_code error;
+
+                if (fs::create_directory (candidate, error))
+                {
+                    path = candidate.u8string();
+                    return;
+                }
+            }
+
+            ADD_FAILURE() << "no temporary folder could be made in " << base.u8string();
         }
 
         ~TempFolder()
         {
-            std::system (("chmod -R u+rwx '" + path + "' 2>/dev/null; rm -rf '" + path + "'").c_str());
+            if (path.empty())
+                return;
+
+            // Give back the rights that a test took away (read-only files can't be deleted on Windows).
+            std::error_code error, ignored;
+            fs::permissions (fsPath (path), fs::perms::owner_all, fs::perm_options::add, ignored);
+
+            for (fs::recursive_directory_iterator it (fsPath (path), error), end; ! error && it != end; it.increment (error))
+                fs::permissions (it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+
+            fs::remove_all (fsPath (path), ignored);
         }
 
-        std::string operator/ (const std::string& name) const   { return path + "/" + name; }
+        /** The name inside the folder, its slashes turned into native separators. */
+        std::string operator/ (std::string name) const
+        {
+            for (auto& c : name)
+                if (c == '/')
+                    c = native;
+
+            return path + native + name;
+        }
 
         std::string path;
     };
 
     bool isFolder (const std::string& p)
     {
-        struct stat info {};
-        return ::stat (p.c_str(), &info) == 0 && S_ISDIR (info.st_mode);
+        std::error_code error;
+        return fs::is_directory (fsPath (p), error);
+    }
+
+    bool makeFolder (const std::string& p)
+    {
+        std::error_code error;
+        return fs::create_directory (fsPath (p), error);
     }
 
     void writeFile (const std::string& p, const std::string& content)
     {
-        std::ofstream (p, std::ios::binary) << content;
+        std::ofstream (fsPath (p), std::ios::binary) << content;
     }
 
     std::string readFile (const std::string& p)
     {
-        std::ifstream in (p, std::ios::binary);
+        std::ifstream in (fsPath (p), std::ios::binary);
         return std::string (std::istreambuf_iterator<char> (in), {});
     }
 
+   #if ! defined (_WIN32)
     /** Runs a check that needs file permissions to apply, answering its result (0 when
         all is well). Root ignores permissions, so under root the check runs in a child
         process that has become the unprivileged user "nobody".
@@ -93,6 +155,7 @@ namespace
         ::waitpid (pid, &status, 0);
         return WIFEXITED (status) ? WEXITSTATUS (status) : 101;
     }
+   #endif
 }
 
 //==============================================================================
@@ -212,7 +275,7 @@ TEST (DvFile, IsAbsolute)
 TEST (DvFile, ExistsAndDirectoryNormaliseTheirPath)
 {
     TempFolder temp;
-    ASSERT_EQ (::mkdir ((temp / "sub dir").c_str(), 0777), 0);
+    ASSERT_TRUE (makeFolder (temp / "sub dir"));
     writeFile (temp / "f\xc3\xa9.txt", "x");
 
     DvFile folder (nullptr, (temp.path + foreign + "sub dir").c_str());
@@ -239,6 +302,19 @@ TEST (DvFile, ExistsAndDirectoryNormaliseTheirPath)
     EXPECT_TRUE (folder.remove());
     EXPECT_FALSE (folder.exists());
     EXPECT_FALSE (folder.remove());
+
+   #if defined (_WIN32)
+    // A drive-letter path written with slashes is found and keeps the backslash form.
+    std::string slashed = temp.path;
+
+    for (auto& c : slashed)
+        if (c == '\\')
+            c = '/';
+
+    DvFile slashedFolder (nullptr, slashed.c_str());
+    EXPECT_TRUE (slashedFolder.isDirectory());
+    EXPECT_EQ (std::string (slashedFolder.getPath()), temp.path);
+   #endif
 }
 
 TEST (DvFile, SplitNameAndExtension)
@@ -293,6 +369,13 @@ TEST (dvCreateDirectory, AnswersThePlatformErrorCode)
     TempFolder temp;
     writeFile (temp / "file", "x");
 
+   #if defined (_WIN32)
+    // System error codes: a file in the way fails, an empty path is a bad path name.
+    EXPECT_NE (dvCreateDirectory (nullptr, (temp / "file/sub/deeper").c_str()), 0);
+    EXPECT_EQ (dvCreateDirectory (nullptr, ""), ERROR_BAD_PATHNAME);
+    EXPECT_EQ (dvCreateDirectory (nullptr, nullptr), ERROR_BAD_PATHNAME);
+    EXPECT_EQ (readFile (temp / "file"), "x");
+   #else
     EXPECT_EQ (dvCreateDirectory (nullptr, (temp / "file/sub/deeper").c_str()), ENOTDIR);
     EXPECT_EQ (dvCreateDirectory (nullptr, ""), ENOENT);
     EXPECT_EQ (dvCreateDirectory (nullptr, nullptr), ENOENT);
@@ -307,6 +390,7 @@ TEST (dvCreateDirectory, AnswersThePlatformErrorCode)
     }), 0);
 
     EXPECT_FALSE (isFolder (temp / "locked/new"));
+   #endif
 }
 
 //==============================================================================
@@ -334,7 +418,7 @@ TEST (DvFile, OutputStreamInAMissingFolder)
 TEST (DvFile, OutputStreamFailures)
 {
     TempFolder temp;
-    ASSERT_EQ (::mkdir ((temp / "folder").c_str(), 0777), 0);
+    ASSERT_TRUE (makeFolder (temp / "folder"));
 
     DvFile folder (nullptr, (temp / "folder").c_str());
     EXPECT_EQ (folder.createOutputStream (false), nullptr);
@@ -343,6 +427,7 @@ TEST (DvFile, OutputStreamFailures)
     DvFile empty (nullptr, "");
     EXPECT_EQ (empty.createOutputStream (false), nullptr);
 
+   #if ! defined (_WIN32)
     // No write permission: a read-only folder, and a read-only file.
     ASSERT_EQ (::chmod (temp.path.c_str(), 0755), 0);
     ASSERT_EQ (::mkdir ((temp / "readonly").c_str(), 0555), 0);
@@ -363,14 +448,37 @@ TEST (DvFile, OutputStreamFailures)
 
     EXPECT_EQ (readFile (temp / "locked.dat"), "keep");
     EXPECT_FALSE (DvFile (nullptr, (temp / "readonly/x.dat").c_str()).exists());
+   #endif
 }
+
+#if defined (_WIN32)
+TEST (DvFile, OutputStreamOnAReadOnlyFile)
+{
+    TempFolder temp;
+    const auto locked = temp / "locked.dat";
+    writeFile (locked, "keep");
+    ASSERT_TRUE (::SetFileAttributesW (fsPath (locked).c_str(), FILE_ATTRIBUTE_READONLY));
+
+    // Wine run by root maps the attribute to Unix rights that root ignores.
+    const HANDLE h = ::CreateFileW (fsPath (locked).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+
+    if (h != INVALID_HANDLE_VALUE)
+    {
+        ::CloseHandle (h);
+        GTEST_SKIP() << "this system lets the user write a read-only file";
+    }
+
+    DvFile lockedFile (nullptr, locked.c_str());
+    EXPECT_EQ (lockedFile.createOutputStream (false), nullptr);
+    EXPECT_EQ (readFile (locked), "keep");
+}
+#endif
 
 TEST (DvFile, OutputStreamForABareNameGoesToTheCurrentFolder)
 {
     TempFolder temp;
-    char previous[4096] = {};
-    ASSERT_NE (::getcwd (previous, sizeof (previous)), nullptr);
-    ASSERT_EQ (::chdir (temp.path.c_str()), 0);
+    const auto previous = fs::current_path();
+    fs::current_path (fsPath (temp.path));
 
     DvFile bare (nullptr, "x.dat");
     auto* stream = bare.createOutputStream (true);
@@ -382,7 +490,7 @@ TEST (DvFile, OutputStreamForABareNameGoesToTheCurrentFolder)
         stream->release();
     }
 
-    ASSERT_EQ (::chdir (previous), 0);
+    fs::current_path (previous);
     EXPECT_EQ (readFile (temp / "x.dat"), "bare");
 }
 
@@ -404,10 +512,18 @@ TEST (DvFile, OpeningAnExistingFileEmptiesIt)
 TEST (DvFile, DocumentsPaths)
 {
     TempFolder temp;
+
+   #if defined (_WIN32)
+    // The documents folder is the user's shell folder, which no environment setting moves:
+    // the test works in a folder of its own name there and removes it at the end.
+    const std::string mine = "dv n\xc3\xa9w " + fsPath (temp.path).filename().u8string();
+   #else
     const char* oldHome = std::getenv ("HOME");
     const std::string savedHome = oldHome != nullptr ? oldHome : "";
     ::setenv ("HOME", temp.path.c_str(), 1);
     ::setenv ("XDG_CONFIG_HOME", (temp / "config").c_str(), 1);
+    const std::string mine = "dv n\xc3\xa9w";
+   #endif
 
     const auto resolved = DvFile::resolveInDocuments (nullptr, "sub/song.sennic", false);
     const std::string resolvedPath = resolved.getPath();
@@ -416,19 +532,24 @@ TEST (DvFile, DocumentsPaths)
     EXPECT_EQ (resolvedPath, docs + seps ("|sub|song.sennic"));
 
     EXPECT_STREQ (DvFile::resolveInDocuments (nullptr, "/abs/x", true).getPath(), "/abs/x");
-    EXPECT_EQ (std::string (DvFile::resolveInDocuments (nullptr, "/abs/x", false).getPath()), docs + "/abs/x");
+    EXPECT_EQ (std::string (DvFile::resolveInDocuments (nullptr, "/abs/x", false).getPath()), docs + seps ("|abs|x"));
 
     // The folder part of a documents path is created; absolute names are left alone.
-    EXPECT_STREQ (DvFile::makeDocumentsPath (nullptr, "/abs/x.dat").getCString(), "/abs/x.dat");
+    EXPECT_EQ (std::string (DvFile::makeDocumentsPath (nullptr, "/abs/x.dat").getCString()), seps ("|abs|x.dat"));
 
-    const auto made = DvFile::makeDocumentsPath (nullptr, "dv n\xc3\xa9w/inner/file.dat");
-    EXPECT_EQ (std::string (made.getCString()), docs + "/dv n\xc3\xa9w/inner/file.dat");
-    EXPECT_TRUE (isFolder (docs + "/dv n\xc3\xa9w/inner"));
-    EXPECT_FALSE (isFolder (docs + "/dv n\xc3\xa9w/inner/file.dat"));
+    const auto made = DvFile::makeDocumentsPath (nullptr, (mine + "/inner/file.dat").c_str());
+    EXPECT_EQ (std::string (made.getCString()), docs + seps ("|" + mine + "|inner|file.dat"));
+    EXPECT_TRUE (isFolder (docs + seps ("|" + mine + "|inner")));
+    EXPECT_FALSE (isFolder (docs + seps ("|" + mine + "|inner|file.dat")));
 
     const auto inside = DvFile::makeDocumentsPath (nullptr, (docs + "/x.dat").c_str());
-    EXPECT_EQ (std::string (inside.getCString()), docs + "/x.dat");
+    EXPECT_EQ (std::string (inside.getCString()), docs + seps ("|x.dat"));
 
+   #if defined (_WIN32)
+    std::error_code error;
+    fs::remove_all (fsPath (docs + native + mine), error);
+   #else
     ::setenv ("HOME", savedHome.c_str(), 1);
     ::unsetenv ("XDG_CONFIG_HOME");
+   #endif
 }

@@ -3,53 +3,139 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <functional>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
-#include <unistd.h>
+
+#if defined (_WIN32)
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #ifndef WIN32_LEAN_AND_MEAN
+  #define WIN32_LEAN_AND_MEAN
+ #endif
+ #include <windows.h>
+#else
+ #include <dirent.h>
+#endif
+
+namespace fs = std::filesystem;
 
 namespace
 {
+   #if defined (_WIN32)
+    constexpr char native = '\\';
+    const char* const nullDevice = "NUL";
+   #else
+    constexpr char native = '/';
+    const char* const nullDevice = "/dev/null";
+   #endif
+
+    /** A fresh folder in the system's temporary folder, removed with everything in it at the end. */
     class TempFolder
     {
     public:
         TempFolder()
         {
-            char pattern[] = "/tmp/dvstream-XXXXXX";
-            path = ::mkdtemp (pattern);
+            static std::atomic<unsigned> counter { 0 };
+            const auto base = fs::temp_directory_path();
+            const auto stamp = static_cast<unsigned long long> (std::chrono::steady_clock::now().time_since_epoch().count());
+
+            for (unsigned attempt = 0; attempt < 1000; ++attempt)
+            {
+                const auto candidate = base / ("dvstream-" + std::to_string (stamp) + "-" + std::to_string (counter++));
+                std::error_code error;
+
+                if (fs::create_directory (candidate, error))
+                {
+                    path = candidate.u8string();
+                    return;
+                }
+            }
+
+            ADD_FAILURE() << "no temporary folder could be made in " << base.u8string();
         }
 
         ~TempFolder()
         {
-            std::system (("rm -rf '" + path + "'").c_str());
+            std::error_code error;
+
+            if (! path.empty())
+                fs::remove_all (fs::u8path (path), error);
         }
 
-        std::string operator/ (const std::string& name) const   { return path + "/" + name; }
+        std::string operator/ (const std::string& name) const   { return path + native + name; }
 
         std::string path;
     };
 
     std::string readFile (const std::string& p)
     {
-        std::ifstream in (p, std::ios::binary);
+        std::ifstream in (fs::u8path (p), std::ios::binary);
         return std::string (std::istreambuf_iterator<char> (in), {});
     }
 
-    int countOpenDescriptors()
+    /** Tells whether a file that was open when the probe was made has been closed since. */
+    class ClosedFileProbe
     {
-        int count = 0;
-
-        if (auto* dir = ::opendir ("/proc/self/fd"))
+    public:
+        explicit ClosedFileProbe (const std::string& p)
+            : path (p), before (openNow())
         {
-            while (::readdir (dir) != nullptr)
-                ++count;
-
-            ::closedir (dir);
         }
 
-        return count;
-    }
+        bool closedSince() const
+        {
+           #if defined (_WIN32)
+            return before && ! openNow();
+           #else
+            return openNow() == before - 1;
+           #endif
+        }
+
+    private:
+       #if defined (_WIN32)
+        /** An open C library file shares the file with other openers, but not its deletion:
+            an opening that asks for delete access fails while it is open. */
+        bool openNow() const
+        {
+            const HANDLE h = ::CreateFileW (fs::u8path (path).c_str(), DELETE,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+
+            if (h == INVALID_HANDLE_VALUE)
+                return ::GetLastError() == ERROR_SHARING_VIOLATION;
+
+            ::CloseHandle (h);
+            return false;
+        }
+
+        std::string path;
+        bool before;
+       #else
+        /** The number of the process's open file descriptors. */
+        int openNow() const
+        {
+            int count = 0;
+
+            if (auto* dir = ::opendir ("/proc/self/fd"))
+            {
+                while (::readdir (dir) != nullptr)
+                    ++count;
+
+                ::closedir (dir);
+            }
+
+            return count;
+        }
+
+        std::string path;
+        int before;
+       #endif
+    };
 
     /** A stream opened on a file in its own temporary folder. */
     class DvStreamFileTest  : public ::testing::Test
@@ -151,11 +237,11 @@ TEST_F (DvStreamFileTest, ReleaseClosesTheFile)
     stream->write ("kept", 4);
     EXPECT_EQ (contents(), "");   // still in the C library's buffer
 
-    const int openBefore = countOpenDescriptors();
+    const ClosedFileProbe probe (path);
     stream->release();
     stream = nullptr;
 
-    EXPECT_EQ (countOpenDescriptors(), openBefore - 1);
+    EXPECT_TRUE (probe.closedSince());
     EXPECT_EQ (contents(), "kept");
 }
 
@@ -168,11 +254,11 @@ TEST_F (DvStreamFileTest, CloseWithTwoHoldersKeepsTheStream)
     EXPECT_EQ (stream->getRefCount(), 1);
     EXPECT_EQ (stream->write ("ab", 2), 2);
 
-    const int openBefore = countOpenDescriptors();
+    const ClosedFileProbe probe (path);
     EXPECT_EQ (stream->close(), 0);
     stream = nullptr;
 
-    EXPECT_EQ (countOpenDescriptors(), openBefore - 1);
+    EXPECT_TRUE (probe.closedSince());
     EXPECT_EQ (contents(), "ab");
 }
 
@@ -181,7 +267,7 @@ TEST_F (DvStreamFileTest, ReleasingWithoutWritingLeavesAnEmptyFile)
     stream->release();
     stream = nullptr;
 
-    EXPECT_EQ (::access (path.c_str(), F_OK), 0);
+    EXPECT_TRUE (fs::is_regular_file (fs::u8path (path)));
     EXPECT_EQ (contents(), "");
 }
 
@@ -228,6 +314,8 @@ TEST (DvStream_WriteOnly_File, FailedOpenKeepsCountOneAndNoFile)
 }
 
 //==============================================================================
+// /dev/full, a device that refuses every write, exists on Linux only.
+#if ! defined (_WIN32)
 TEST (DvStream_WriteOnly_File, FailedWritesShowInTheResults)
 {
     auto* stream = DvFile (nullptr, "/dev/full").createOutputStream (false);
@@ -251,10 +339,11 @@ TEST (DvStream_WriteOnly_File, FailedWritesShowInTheResults)
     EXPECT_EQ (stream->printf ("%s", "lost"), 4);
     EXPECT_EQ (stream->close(), -1);
 }
+#endif
 
 TEST (DvStream_WriteOnly_File, NegativeOrNullWritesAreRefused)
 {
-    auto* stream = DvFile (nullptr, "/dev/null").createOutputStream (false);
+    auto* stream = DvFile (nullptr, nullDevice).createOutputStream (false);
     ASSERT_NE (stream, nullptr);
     EXPECT_EQ (stream->write ("abc", -3), -1);
     EXPECT_EQ (stream->write (nullptr, 3), -1);
