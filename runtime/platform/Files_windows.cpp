@@ -1,12 +1,6 @@
 #include "Files.h"
 
-#ifndef NOMINMAX
- #define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
- #define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "Windows_windows.h"
 
 #include <string>
 #include <sys/stat.h>
@@ -17,34 +11,6 @@
 */
 namespace dvplatform
 {
-    namespace
-    {
-        /** The UTF-16 form of a UTF-8 path; false for a null path or bytes that aren't UTF-8. */
-        bool toWidePath (const char* path, std::wstring& result)
-        {
-            result.clear();
-
-            if (path == nullptr)
-                return false;
-
-            if (*path == 0)
-                return true;
-
-            const int length = ::MultiByteToWideChar (CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
-
-            if (length <= 0)
-                return false;
-
-            result.resize (static_cast<std::size_t> (length));
-
-            if (::MultiByteToWideChar (CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, &result[0], length) != length)
-                return false;
-
-            result.resize (static_cast<std::size_t> (length - 1));
-            return true;
-        }
-    }
-
     PathKind getPathKind (const char* path)
     {
         std::wstring widePath;
