@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempFolder.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -55,58 +57,6 @@ namespace
         return fs::u8path (utf8);
     }
 
-    /** A fresh folder in the system's temporary folder, removed with everything in it at the end. */
-    class TempFolder
-    {
-    public:
-        TempFolder()
-        {
-            static std::atomic<unsigned> counter { 0 };
-            const auto base = fs::temp_directory_path();
-            const auto stamp = static_cast<unsigned long long> (std::chrono::steady_clock::now().time_since_epoch().count());
-
-            for (unsigned attempt = 0; attempt < 1000; ++attempt)
-            {
-                const auto candidate = base / ("dvfile-" + std::to_string (stamp) + "-" + std::to_string (counter++));
-                std::error_code error;
-
-                if (fs::create_directory (candidate, error))
-                {
-                    path = candidate.u8string();
-                    return;
-                }
-            }
-
-            ADD_FAILURE() << "no temporary folder could be made in " << base.u8string();
-        }
-
-        ~TempFolder()
-        {
-            if (path.empty())
-                return;
-
-            // Give back the rights that a test took away (read-only files can't be deleted on Windows).
-            std::error_code error, ignored;
-            fs::permissions (fsPath (path), fs::perms::owner_all, fs::perm_options::add, ignored);
-
-            for (fs::recursive_directory_iterator it (fsPath (path), error), end; ! error && it != end; it.increment (error))
-                fs::permissions (it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-
-            fs::remove_all (fsPath (path), ignored);
-        }
-
-        /** The name inside the folder, its slashes turned into native separators. */
-        std::string operator/ (std::string name) const
-        {
-            for (auto& c : name)
-                if (c == '/')
-                    c = native;
-
-            return path + native + name;
-        }
-
-        std::string path;
-    };
 
     bool isFolder (const std::string& p)
     {
@@ -274,7 +224,7 @@ TEST (DvFile, IsAbsolute)
 
 TEST (DvFile, ExistsAndDirectoryNormaliseTheirPath)
 {
-    TempFolder temp;
+    TempFolder temp ("dvfile");
     ASSERT_TRUE (makeFolder (temp / "sub dir"));
     writeFile (temp / "f\xc3\xa9.txt", "x");
 
@@ -341,7 +291,7 @@ TEST (DvFile, SplitNameAndExtension)
 //==============================================================================
 TEST (dvCreateDirectory, CreatesEveryMissingLevel)
 {
-    TempFolder temp;
+    TempFolder temp ("dvfile");
     const auto deepest = temp / "new/deeper/deepest";
 
     EXPECT_EQ (dvCreateDirectory (nullptr, deepest.c_str()), 0);
@@ -366,7 +316,7 @@ TEST (dvCreateDirectory, CreatesEveryMissingLevel)
 
 TEST (dvCreateDirectory, AnswersThePlatformErrorCode)
 {
-    TempFolder temp;
+    TempFolder temp ("dvfile");
     writeFile (temp / "file", "x");
 
    #if defined (_WIN32)
@@ -396,7 +346,7 @@ TEST (dvCreateDirectory, AnswersThePlatformErrorCode)
 //==============================================================================
 TEST (DvFile, OutputStreamInAMissingFolder)
 {
-    TempFolder temp;
+    TempFolder temp ("dvfile");
     DvContext context ("Sennic", false);
 
     DvFile inMissing (&context, (temp / "missing/x.dat").c_str());
@@ -417,7 +367,7 @@ TEST (DvFile, OutputStreamInAMissingFolder)
 
 TEST (DvFile, OutputStreamFailures)
 {
-    TempFolder temp;
+    TempFolder temp ("dvfile");
     ASSERT_TRUE (makeFolder (temp / "folder"));
 
     DvFile folder (nullptr, (temp / "folder").c_str());
@@ -454,7 +404,7 @@ TEST (DvFile, OutputStreamFailures)
 #if defined (_WIN32)
 TEST (DvFile, OutputStreamOnAReadOnlyFile)
 {
-    TempFolder temp;
+    TempFolder temp ("dvfile");
     const auto locked = temp / "locked.dat";
     writeFile (locked, "keep");
     ASSERT_TRUE (::SetFileAttributesW (fsPath (locked).c_str(), FILE_ATTRIBUTE_READONLY));
@@ -476,7 +426,7 @@ TEST (DvFile, OutputStreamOnAReadOnlyFile)
 
 TEST (DvFile, OutputStreamForABareNameGoesToTheCurrentFolder)
 {
-    TempFolder temp;
+    TempFolder temp ("dvfile");
     const auto previous = fs::current_path();
     fs::current_path (fsPath (temp.path));
 
@@ -496,7 +446,7 @@ TEST (DvFile, OutputStreamForABareNameGoesToTheCurrentFolder)
 
 TEST (DvFile, OpeningAnExistingFileEmptiesIt)
 {
-    TempFolder temp;
+    TempFolder temp ("dvfile");
     writeFile (temp / "old.dat", "old content");
 
     DvFile file (nullptr, (temp / "old.dat").c_str());
@@ -511,7 +461,7 @@ TEST (DvFile, OpeningAnExistingFileEmptiesIt)
 //==============================================================================
 TEST (DvFile, DocumentsPaths)
 {
-    TempFolder temp;
+    TempFolder temp ("dvfile");
 
    #if defined (_WIN32)
     // The documents folder is the user's shell folder, which no environment setting moves:

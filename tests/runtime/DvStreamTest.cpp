@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempFolder.h"
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -34,43 +36,6 @@ namespace
     const char* const nullDevice = "/dev/null";
    #endif
 
-    /** A fresh folder in the system's temporary folder, removed with everything in it at the end. */
-    class TempFolder
-    {
-    public:
-        TempFolder()
-        {
-            static std::atomic<unsigned> counter { 0 };
-            const auto base = fs::temp_directory_path();
-            const auto stamp = static_cast<unsigned long long> (std::chrono::steady_clock::now().time_since_epoch().count());
-
-            for (unsigned attempt = 0; attempt < 1000; ++attempt)
-            {
-                const auto candidate = base / ("dvstream-" + std::to_string (stamp) + "-" + std::to_string (counter++));
-                std::error_code error;
-
-                if (fs::create_directory (candidate, error))
-                {
-                    path = candidate.u8string();
-                    return;
-                }
-            }
-
-            ADD_FAILURE() << "no temporary folder could be made in " << base.u8string();
-        }
-
-        ~TempFolder()
-        {
-            std::error_code error;
-
-            if (! path.empty())
-                fs::remove_all (fs::u8path (path), error);
-        }
-
-        std::string operator/ (const std::string& name) const   { return path + native + name; }
-
-        std::string path;
-    };
 
     std::string readFile (const std::string& p)
     {
@@ -156,7 +121,7 @@ namespace
 
         std::string contents()  { return readFile (path); }
 
-        TempFolder temp;
+        TempFolder temp { "dvstream" };
         std::string path;
         DvStream_WriteOnly_File* stream = nullptr;
     };
