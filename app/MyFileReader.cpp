@@ -20,9 +20,24 @@ bool MyFileReader::read (const juce::File& file)
 }
 
 //==============================================================================
-std::unique_ptr<juce::FileInputStream> openFileForReading (const juce::File& file, std::int32_t& size)
+bool isRegularFile (const juce::File& file)
 {
     if (! file.existsAsFile())
+        return false;
+
+   #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+    struct stat info;
+
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+        return false;
+   #endif
+
+    return true;
+}
+
+std::unique_ptr<juce::FileInputStream> openFileForReading (const juce::File& file, std::int32_t& size)
+{
+    if (! isRegularFile (file))
         return nullptr;
 
     const auto fileSize = file.getSize();

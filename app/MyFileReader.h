@@ -38,13 +38,17 @@ private:
 };
 
 //==============================================================================
+/** True for an ordinary file (after following links): not a folder, pipe, socket or
+    device, whose reading could block or never end. */
+bool isRegularFile (const juce::File& file);
+
 /** A new buffer holding the whole file plus a NUL byte, or null when the file does
-    not exist, cannot be read, is read short, is 2 GiB or larger, or memory runs out.
+    not exist, is no regular file, cannot be read, is read short, is 2 GiB or larger, or memory runs out.
     size receives the number of bytes in the file. */
 std::unique_ptr<char[]> readWholeFile (const juce::File& file, std::int32_t& size);
 
 /** An input stream on the file, with size set to its size; null when the file does
-    not exist (size untouched), is 2 GiB or larger, or cannot be opened. */
+    not exist or is no regular file (size untouched), is 2 GiB or larger, or cannot be opened. */
 std::unique_ptr<juce::FileInputStream> openFileForReading (const juce::File& file, std::int32_t& size);
 
 //==============================================================================

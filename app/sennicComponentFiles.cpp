@@ -152,8 +152,8 @@ bool sennicComponent::loadFromFile (const juce::File& file)
 
 bool sennicComponent::importTextFile (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return false;
+    if (! isRegularFile (file))
+        return false;   // missing, or a pipe or device whose reading could block
 
     if (file.getSize() > (juce::int64) std::numeric_limits<std::int32_t>::max())
         return false;   // 2 GiB or more: refused as unreadable

@@ -103,6 +103,26 @@ TEST (FileReading, WholeFilesAndTheirLimits)
         EXPECT_FALSE (reader.read (scratch.folder));
     }
 
+    // a named pipe is neither read nor imported (opening it would wait for a writer)
+    for (auto* name : { "pipe.sennic", "pipe.txt" })
+    {
+        const auto pipe = scratch.file (name);
+        ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+        EXPECT_FALSE (isRegularFile (pipe));
+
+        std::int32_t size = 123;
+        EXPECT_EQ (openFileForReading (pipe, size), nullptr);
+        EXPECT_EQ (size, 123);
+
+        MyFileReader reader;
+        EXPECT_FALSE (reader.read (pipe));
+
+        auto doc = newDocument();
+        EXPECT_FALSE (doc->importTextFile (pipe)) << name;
+        EXPECT_FALSE (doc->loadFromFile (pipe)) << name;
+        pipe.deleteFile();
+    }
+
     // a path far longer than 255 bytes reads like any other, and is kept whole
     {
         auto deep = scratch.folder;
