@@ -141,19 +141,29 @@ std::unique_ptr<ReplacingFileStream> openFileForReplacing (const juce::File& fil
     // Replace the file a link points to, not the link.
     const auto target = file.isSymbolicLink() ? file.getLinkedTarget() : file;
 
-    if (target.exists() && ! isReplaceable (target))
+    auto refuse = []
     {
         DialogPresenter::get().showMessageBox (juce::MessageBoxIconType::WarningIcon,
                                                "File could not be replaced",
                                                "The file already exists and could not be overwritten!");
-        return nullptr;
-    }
+        return std::unique_ptr<ReplacingFileStream>();
+    };
+
+    if (target.exists() && ! isReplaceable (target))
+        return refuse();
 
     juce::File temporary;
     auto* handle = createTemporaryBeside (target, temporary);
 
     if (handle == nullptr)
+    {
+        // An existing file whose folder takes no new file (read-only folder or file
+        // system) cannot be replaced either; a new file there is just not written.
+        if (target.exists())
+            return refuse();
+
         return nullptr;
+    }
 
     std::setvbuf (handle, nullptr, _IOFBF, 32768);
 

@@ -95,7 +95,7 @@ private:
 };
 
 /** A stream that will replace the file, or null. A target that exists but cannot be
-    replaced (a folder, or a file without write permission) shows the box "File could
-    not be replaced" and answers null; a temporary file that cannot be created beside
-    the target answers null without a box. */
+    replaced (a folder, a file without write permission, or a file in a folder that
+    takes no new file) shows the box "File could not be replaced" and answers null;
+    a new file that cannot be created answers null without a box. */
 std::unique_ptr<ReplacingFileStream> openFileForReplacing (const juce::File& file);

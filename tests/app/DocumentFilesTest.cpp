@@ -245,6 +245,50 @@ TEST (FileReplacing, UnreplaceableTargetsShowTheBoxAndFail)
     readOnly.setReadOnly (false);
 }
 
+TEST (FileReplacing, ExistingFileInAFolderThatTakesNoNewFileShowsTheBox)
+{
+    ScratchFolder scratch;
+    ScriptedDialogs dialogs;
+
+    const auto folder = scratch.file ("locked folder");
+    ASSERT_TRUE (folder.createDirectory());
+    bool mounted = false;
+
+    if (::geteuid() == 0)
+    {
+        // root writes into any folder: make the folder a read-only file system instead
+        if (::mount ("tmpfs", folder.getFullPathName().toRawUTF8(), "tmpfs", 0, "size=64k") != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs here";
+
+        mounted = true;
+    }
+
+    const auto target = folder.getChildFile ("song.sennic");
+    ASSERT_TRUE (target.replaceWithText ("keep me", false, false, "\n"));
+
+    if (mounted)
+        ASSERT_EQ (::mount ("tmpfs", folder.getFullPathName().toRawUTF8(), "tmpfs",
+                            MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
+    else
+        ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0555), 0);
+
+    auto doc = newDocument();
+    fill (*doc);
+    const auto result = doc->saveDocument (target);
+
+    EXPECT_EQ (result.getErrorMessage(), writeFailure);
+    ASSERT_EQ (dialogs.shown.size(), 1u);
+    EXPECT_EQ (dialogs.shown[0].title, "File could not be replaced");
+    EXPECT_EQ (dialogs.shown[0].message, "The file already exists and could not be overwritten!");
+    EXPECT_EQ (target.loadFileAsString(), "keep me");
+    EXPECT_TRUE (doc->documentPath.isEmpty());
+
+    if (mounted)
+        ::umount (folder.getFullPathName().toRawUTF8());
+    else
+        ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
+}
+
 TEST (FileReplacing, FolderThatCannotTakeFilesFailsWithoutBox)
 {
     ScriptedDialogs dialogs;
