@@ -11,7 +11,7 @@
 namespace
 {
     /** The bytes of a URL's response, at most updateCheckLargestBody of them, up to the
-        first NUL; empty on failure. */
+        first NUL and without a leading UTF-8 byte order mark; empty on failure. */
     DvString readResponse (const juce::String& address)
     {
         const juce::URL url (address);
@@ -27,7 +27,17 @@ namespace
         juce::MemoryOutputStream body;
         body.writeFromInputStream (*stream, updateCheckLargestBody);
 
-        return DvString (static_cast<const char*> (body.getData()), (int) body.getDataSize());
+        // A version file saved with a UTF-8 byte order mark is read as the text after it.
+        auto* bytes = static_cast<const char*> (body.getData());
+        auto size = (int) body.getDataSize();
+
+        if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes))
+        {
+            bytes += 3;
+            size -= 3;
+        }
+
+        return DvString (bytes, size);
     }
 
     /** The number that starts right after the next "." of a text, or nothing when it has none. */

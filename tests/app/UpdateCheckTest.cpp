@@ -82,6 +82,21 @@ TEST (UpdateCheck, FetchesTheVersionFileFromAServer)
     EXPECT_EQ (requests[0], "GET /sennic_version.txt HTTP/1.1");
 }
 
+TEST (UpdateCheck, AByteOrderMarkBeforeTheVersionIsSkipped)
+{
+    LocalHttpServer server;
+    const auto address = server.url ("/sennic_version.txt");
+
+    server.setResponse ("\xEF\xBB\xBF" "1.1.8\r\n");
+    EXPECT_STREQ (fetchNewerVersion (address.toRawUTF8(), "1.1.7").getCString(), "1.1.8");
+
+    server.setResponse ("\xEF\xBB\xBF" "1.1.7");
+    EXPECT_TRUE (fetchNewerVersion (address.toRawUTF8(), "1.1.7").isEmpty());
+
+    server.setResponse ("\xEF\xBB\xBF");
+    EXPECT_TRUE (fetchNewerVersion (address.toRawUTF8(), "1.1.7").isEmpty());
+}
+
 TEST (UpdateCheck, AnErrorPageStillDecidesByItsBody)
 {
     LocalHttpServer server;
