@@ -138,8 +138,12 @@ namespace
 
 std::unique_ptr<ReplacingFileStream> openFileForReplacing (const juce::File& file)
 {
-    // Replace the file a link points to, not the link.
-    const auto target = file.isSymbolicLink() ? file.getLinkedTarget() : file;
+    // Replace the file a link points to, not the link; follow chains of links
+    // (a bounded number, so that a loop of links ends).
+    auto target = file;
+
+    for (int hops = 0; hops < 40 && target.isSymbolicLink(); ++hops)
+        target = target.getLinkedTarget();
 
     auto refuse = []
     {

@@ -195,6 +195,40 @@ TEST (FileReplacing, SuccessReplacesInOneStepAndKeepsPermissions)
     EXPECT_EQ (info.st_mode & 0777, 0640u);
 }
 
+TEST (FileReplacing, LinksAreFollowedToTheFileTheyPointTo)
+{
+    ScratchFolder scratch;
+    const auto real = scratch.file ("real.sennic");
+    ASSERT_TRUE (real.replaceWithText ("old", false, false, "\n"));
+
+    const auto link = scratch.file ("link.sennic");
+    const auto linkToLink = scratch.file ("link to link.sennic");
+    ASSERT_EQ (::symlink ("real.sennic", link.getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::symlink (link.getFullPathName().toRawUTF8(), linkToLink.getFullPathName().toRawUTF8()), 0);
+
+    for (auto& saved : { link, linkToLink })
+    {
+        auto stream = openFileForReplacing (saved);
+        ASSERT_NE (stream, nullptr);
+        EXPECT_EQ (stream->getTarget(), real);
+        const juce::String text ("through " + saved.getFileName());
+        EXPECT_TRUE (stream->write (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+        EXPECT_TRUE (stream->commit());
+        stream.reset();
+
+        EXPECT_EQ (real.loadFileAsString(), text);
+        EXPECT_TRUE (link.isSymbolicLink() && linkToLink.isSymbolicLink()) << "the links stay links";
+    }
+
+    // following a loop of links comes to an end
+    const auto loopA = scratch.file ("a.sennic"), loopB = scratch.file ("b.sennic");
+    ASSERT_EQ (::symlink ("b.sennic", loopA.getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("a.sennic", loopB.getFullPathName().toRawUTF8()), 0);
+    ScriptedDialogs dialogs;
+    openFileForReplacing (loopA);
+    EXPECT_EQ (real.loadFileAsString(), "through " + linkToLink.getFileName());
+}
+
 TEST (FileReplacing, AbandonedStreamLeavesNothing)
 {
     ScratchFolder scratch;
