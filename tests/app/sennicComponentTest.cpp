@@ -146,16 +146,36 @@ TEST (DocumentComponent, ControlsAreBuiltAsTheTableSays)
     EXPECT_EQ (doc.ideasGroup->findColour (juce::GroupComponent::textColourId).getARGB(), 0xff00001eu);
     EXPECT_EQ (doc.cutUpsGroup->findColour (juce::GroupComponent::textColourId).getARGB(), 0xff00001eu);
     EXPECT_EQ (doc.sectionsGroup->findColour (juce::GroupComponent::textColourId).getARGB(), 0xff000000u);
-    EXPECT_EQ (doc.lineRuleLabel->findColour (juce::Label::textColourId).getARGB(), 0xff000000u);
-    EXPECT_EQ (doc.sectionsLabel->findColour (juce::Label::textColourId).getARGB(), 0xff00001eu);
-    EXPECT_EQ (doc.ideaTextLabel->getFont().getHeight(), 15.0f);
-    EXPECT_FALSE (doc.ideaTextLabel->isEditable());
+    EXPECT_EQ (doc.cutUpsGroup->findColour (juce::GroupComponent::outlineColourId).getARGB(), 0xff991b1eu);
+    EXPECT_EQ (doc.sectionsGroup->findColour (juce::GroupComponent::outlineColourId).getARGB(), 0xff991b1eu);
+
+    const struct { juce::Label* label; juce::uint32 colour; } labels[] =
+    {
+        { doc.lineRuleLabel.get(), 0xff000000u },
+        { doc.ideaTextLabel.get(), 0xff00001eu },
+        { doc.sectionsLabel.get(), 0xff00001eu },
+    };
+
+    for (auto& l : labels)
+    {
+        SCOPED_TRACE (l.label->getText());
+        EXPECT_EQ (l.label->findColour (juce::Label::textColourId).getARGB(), l.colour);
+        EXPECT_EQ (l.label->getFont().getHeight(), 15.0f);
+        EXPECT_FALSE (l.label->getFont().isBold());
+        EXPECT_FALSE (l.label->isEditableOnSingleClick());
+        EXPECT_FALSE (l.label->isEditableOnDoubleClick());
+    }
     EXPECT_EQ (doc.rulecombobox->findColour (juce::ComboBox::buttonColourId).getARGB(), 0xfff4999au);
     EXPECT_TRUE (doc.rulecombobox->isTextEditable());
 
-    for (auto* editor : { static_cast<juce::TextEditor*> (doc.TextEditor1.get()), static_cast<juce::TextEditor*> (doc.LyricsTextEditor.get()) })
+    for (auto* editor : { static_cast<juce::TextEditor*> (doc.TextEditor1.get()), static_cast<juce::TextEditor*> (doc.TextEditor2.get()),
+                          static_cast<juce::TextEditor*> (doc.TextEditor3.get()), static_cast<juce::TextEditor*> (doc.LyricsTextEditor.get()) })
     {
+        SCOPED_TRACE (editor->getName());
         EXPECT_TRUE (editor->isMultiLine());
+        EXPECT_TRUE (editor->areScrollbarsShown());
+        EXPECT_TRUE (editor->isCaretVisible());
+        EXPECT_EQ (editor->getPasswordCharacter(), (juce::juce_wchar) 0);
         EXPECT_TRUE (editor->getReturnKeyStartsNewLine());
         EXPECT_FALSE (editor->isReadOnly());
         EXPECT_TRUE (editor->isPopupMenuEnabled());
@@ -198,6 +218,19 @@ TEST (DocumentComponent, PaintsBackgroundAndIcon)
     sennicComponent doc;
     auto image = doc.createComponentSnapshot (doc.getLocalBounds(), false);
     EXPECT_EQ (image.getPixelAt (2, 2).getARGB(), 0xfffcefefu);
+
+    // The icon sits in the top left corner of the Cut-Ups group, above the Create button.
+    const juce::Rectangle<int> iconArea (doc.proportionOfWidth (0.3252f), doc.proportionOfHeight (0.0571f),
+                                         doc.proportionOfWidth (0.0632f), doc.proportionOfHeight (0.0772f));
+    int iconPixels = 0;
+    for (int y = iconArea.getY(); y < iconArea.getBottom(); ++y)
+        for (int x = iconArea.getX(); x < iconArea.getRight(); ++x)
+            iconPixels += image.getPixelAt (x, y).getARGB() != 0xfffcefefu ? 1 : 0;
+    EXPECT_GT (iconPixels, 100);
+
+    doc.documentIcon = nullptr;     // no icon: the background only
+    image = doc.createComponentSnapshot (doc.getLocalBounds(), false);
+    EXPECT_EQ (image.getPixelAt (iconArea.getCentreX(), iconArea.getCentreY()).getARGB(), 0xfffcefefu);
 }
 
 TEST (DocumentComponent, NewDocumentAppliesTheFirstRuleLaterAndStaysUnchanged)
@@ -386,6 +419,9 @@ TEST (CutUp, CreateNeedsIdeas)
     click (*doc, doc->createCutUpButton.get());
     ASSERT_EQ (dialogs.count ("message"), 1);
     EXPECT_EQ (dialogs.shown[0].title, "You must first enter some ideas!");
+    EXPECT_EQ (dialogs.shown[0].message, "Before you can generate some Cut-Ups, you must first put some words in at least one of your "
+                                         "Ideas boxes. You can do this by simply typing-in some words into an Idea box, or maybe "
+                                         "pasting-in some words from some of your favourite text.");
     EXPECT_TRUE (doc->LyricsTextEditor->isEmpty());
     EXPECT_TRUE (doc->hasChangedSinceSaved());
 }
@@ -624,6 +660,7 @@ TEST (Sections, EditTakesASectionBack)
     click (*doc, doc->editButton.get());
     ASSERT_EQ (dialogs.count ("okcancel"), 1);
     EXPECT_EQ (dialogs.shown.back().title, "This will overwrite your Cut-Up text");
+    EXPECT_EQ (dialogs.shown.back().message, "Do you want to copy the current Section list item text into the Cut-Up text box?");
     EXPECT_EQ (doc->LyricsTextEditor->getText(), "x y z.\n");
     EXPECT_TRUE (doc->hasChangedSinceSaved());
 
