@@ -12,6 +12,23 @@ namespace
     {
         return "juceAppLock_" + applicationName;
     }
+
+    bool isQuote (juce::juce_wchar c)
+    {
+        return c == '"' || c == '\'';
+    }
+
+    /** A path with its enclosing quotes removed: a leading and a trailing double or
+        single quote are each dropped when present, independently of each other. */
+    juce::String withoutEnclosingQuotes (const juce::String& text)
+    {
+        auto result = isQuote (text[0]) ? text.substring (1) : text;
+
+        if (isQuote (result.getLastCharacter()))
+            result = result.dropLastCharacters (1);
+
+        return result;
+    }
 }
 
 //==============================================================================
@@ -66,7 +83,7 @@ void sennicApplication::initialise (const juce::String& commandLine)
     const auto path = commandLine.trim();
 
     if (path.isNotEmpty() && window != nullptr)
-        window->openDocumentFile (path.unquoted());
+        window->openDocumentFile (withoutEnclosingQuotes (path));
 }
 
 void sennicApplication::shutdown()
@@ -77,7 +94,7 @@ void sennicApplication::shutdown()
     {
         // A relative path means this process's folder, which the running one does not know.
         auto commandLine = getCommandLineParameters().trim();
-        const auto path = commandLine.unquoted();
+        const auto path = withoutEnclosingQuotes (commandLine);
 
         if (path.isNotEmpty() && ! juce::File::isAbsolutePath (path))
             commandLine = juce::File::getCurrentWorkingDirectory().getChildFile (path).getFullPathName();
@@ -98,7 +115,7 @@ void sennicApplication::anotherInstanceStarted (const juce::String& commandLine)
     if (commandLine.isEmpty() || window == nullptr)
         return;
 
-    window->openDocumentFile (commandLine.unquoted());
+    window->openDocumentFile (withoutEnclosingQuotes (commandLine));
 }
 
 void sennicApplication::systemRequestedQuit()

@@ -226,8 +226,17 @@ TEST_F (Application, OpensWhatASecondStartHandsOver)
     EXPECT_EQ (documentCount(), 3);
     EXPECT_EQ (app->window->recentFiles.getFile (0), b);
 
+    // Each quote goes on its own: a leading one without a trailing one, and the other way round.
+    app->anotherInstanceStarted ("'" + a.getFullPathName());
+    EXPECT_EQ (documentCount(), 4);
+    app->anotherInstanceStarted (b.getFullPathName() + "\"");
+    EXPECT_EQ (documentCount(), 5);
+    app->anotherInstanceStarted ("\"" + a.getFullPathName() + "'");
+    EXPECT_EQ (documentCount(), 6);
+
     app->anotherInstanceStarted ("'" + home.getFolder().getChildFile ("none.txt").getFullPathName() + "'");
-    EXPECT_EQ (documentCount(), 3);
+    app->anotherInstanceStarted ("\"");
+    EXPECT_EQ (documentCount(), 6);
     EXPECT_TRUE (dialogs.shown.empty());
 }
 
