@@ -477,6 +477,33 @@ TEST (CutUp, ShowCutUpTextAndPositions)
     EXPECT_TRUE (doc->LyricsTextEditor->isEmpty());
 }
 
+TEST (CutUp, LockedWordsAreBoldAndTypedTextPlain)
+{
+    ScriptedDialogs dialogs;
+    auto doc = makeDocument();
+    auto& pane = *doc->LyricsTextEditor;
+    doc->engine.setText (DvString ("wwwwww\nwwwwww\nwwwwww"));
+    doc->engine.grid.getCell (0, 0)->locked = 1;
+    pane.showCutUp();
+    ASSERT_EQ (pane.getText(), "wwwwww,\nwwwwww,\nwwwwww.\n");
+
+    auto width = [&pane] (int start, int end) { return pane.getTextBounds ({ start, end }).getBounds().getWidth(); };
+    EXPECT_GT (width (0, 6), width (8, 14));    // the locked word is bold, the others plain
+
+    // Text typed afterwards is plain.
+    pane.moveCaretToEnd();
+    pane.insertTextAtCaret ("wwwwww,");
+    EXPECT_EQ (width (24, 31), width (8, 15));
+
+    // Toggling a lock retypes just that word, in bold, without changing the text.
+    pane.clickedCell = doc->engine.grid.getCell (1, 0);
+    pane.toggleClickedLock();
+    EXPECT_EQ (doc->engine.grid.getCell (1, 0)->locked, 1);
+    EXPECT_EQ (pane.getText(), "wwwwww,\nwwwwww,\nwwwwww.\nwwwwww,");
+    EXPECT_EQ (width (8, 14), width (0, 6));
+    EXPECT_LT (width (16, 22), width (0, 6));
+}
+
 TEST (CutUp, ReadingTextBackDerivesANewRule)
 {
     ScriptedDialogs dialogs;
