@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/NewDocument.h"
+
 #include "sennicComponent.h"
 #include "support/ScriptedDialogs.h"
 #include "WebAddresses.h"
@@ -83,14 +85,6 @@ namespace
         return menu;
     }
 
-    std::unique_ptr<sennicComponent> makeDocument()
-    {
-        auto doc = std::make_unique<sennicComponent>();
-        pump();
-        doc->attachEditorListeners();
-        doc->setChangedFlag (false);
-        return doc;
-    }
 
     void showGrid (sennicComponent& doc, const char* text)
     {
@@ -114,7 +108,7 @@ namespace
 TEST (IdeaPopupMenu, WordUnderTheMouse)
 {
     ScriptedDialogs dialogs;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
     auto& editor = *doc->TextEditor1;
 
     const struct { const char* text; int index; juce::String menu; juce::String clickedWord; } cases[] =
@@ -156,7 +150,7 @@ TEST (IdeaPopupMenu, SelectionsAndSearches)
 {
     ScriptedDialogs dialogs;
     RecordingLauncher browser;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
     auto& editor = *doc->TextEditor1;
     editor.setText ("I love lyrics, rhymes and more", false);
 
@@ -227,7 +221,7 @@ TEST (IdeaPopupMenu, ExportIdea)
     for (auto& c : cases)
     {
         ScriptedDialogs dialogs;
-        auto doc = makeDocument();
+        auto doc = makeNewDocument();
         doc->TextEditor3->setText (c.text, false);
         juce::SystemClipboard::copyTextToClipboard ("before");
 
@@ -242,7 +236,7 @@ TEST (IdeaPopupMenu, ExportIdea)
 TEST (IdeaPopupMenu, OpenLoadsATextFile)
 {
     ScriptedDialogs dialogs;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
     auto& editor = *doc->TextEditor2;
     editor.setText ("old", false);
     pump();
@@ -267,7 +261,7 @@ TEST (CutUpPopupMenu, WordsLocksAndSearches)
 {
     ScriptedDialogs dialogs;
     RecordingLauncher browser;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
     auto& editor = *doc->LyricsTextEditor;
     showGrid (*doc, "the rain falls\non me");
 
@@ -322,7 +316,7 @@ TEST (CutUpPopupMenu, WordsLocksAndSearches)
 TEST (CutUpPopupMenu, Selections)
 {
     ScriptedDialogs dialogs;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
     auto& editor = *doc->LyricsTextEditor;
     showGrid (*doc, "hello wonderful world");
 
@@ -344,7 +338,7 @@ TEST (CutUpPopupMenu, Selections)
 TEST (CutUpPopupMenu, EmptyGridOffersJuceItemsOnly)
 {
     ScriptedDialogs dialogs;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
     auto& editor = *doc->LyricsTextEditor;
     showGrid (*doc, "");     // no lines
 
@@ -367,7 +361,7 @@ TEST (CutUpPopupMenu, EmptyGridOffersJuceItemsOnly)
 TEST (CutUpPopupMenu, PopupReadsTypedTextBack)
 {
     ScriptedDialogs dialogs;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
     auto& editor = *doc->LyricsTextEditor;
     showGrid (*doc, "a b c d\ne f g h\ni j k l\nm n o p");
 
@@ -383,7 +377,7 @@ TEST (CutUpPopupMenu, LookUpsOfHostileWordsStayInsideTheAddress)
 {
     ScriptedDialogs dialogs;
     RecordingLauncher browser;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
     auto& editor = *doc->LyricsTextEditor;
     showGrid (*doc, "`touch /tmp/x` $(id) x&y");
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/NewDocument.h"
+
 #include "sennicComponent.h"
 #include "support/ScriptedDialogs.h"
 
@@ -17,15 +19,6 @@ namespace
         return juce::SystemClipboard::getTextFromClipboard();
     }
 
-    /** A document as the New command leaves it: rule applied, editors listening, unchanged. */
-    std::unique_ptr<sennicComponent> makeDocument()
-    {
-        auto doc = std::make_unique<sennicComponent>();
-        pump();
-        doc->attachEditorListeners();
-        doc->setChangedFlag (false);
-        return doc;
-    }
 
     /** Types a rule into the rule box as the writer would, and lets the box's messages arrive. */
     void typeRule (sennicComponent& doc, const juce::String& rule)
@@ -292,7 +285,7 @@ TEST (RuleBox, TypedRules)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.typed.substring (0, 40));
-        auto doc = makeDocument();
+        auto doc = makeNewDocument();
         doc->engine.grid.setWordCount (1, 6);    // shows which lines a rule leaves alone
         doc->engine.grid.setWordCount (1, 0);
 
@@ -315,7 +308,7 @@ TEST (RuleBox, TypedRules)
 TEST (RuleBox, SingleNumberChangesOnlyTheFirstLine)
 {
     ScriptedDialogs dialogs;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
     loadCutUp (*doc, "a b c d\ne f g h");
     const auto shown = doc->LyricsTextEditor->getText();
 
@@ -327,7 +320,7 @@ TEST (RuleBox, SingleNumberChangesOnlyTheFirstLine)
 TEST (RuleBox, ExistingRuleIsAppliedWithoutAddingAnItem)
 {
     ScriptedDialogs dialogs;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
     typeRule (*doc, "4 5 4 5");
     doc->engine.grid.setLineCount (1);
 
@@ -339,7 +332,7 @@ TEST (RuleBox, ExistingRuleIsAppliedWithoutAddingAnItem)
 TEST (RuleBox, RuleRewritesTheCutUpWithoutFlaggingTheDocument)
 {
     ScriptedDialogs dialogs;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
     loadCutUp (*doc, "a b c d e\nf g h i j");
     pump();
     doc->setChangedFlag (false);
@@ -362,7 +355,7 @@ TEST (RuleBox, DeletingRules)
 
     for (auto& c : cases)
     {
-        auto doc = makeDocument();
+        auto doc = makeNewDocument();
         doc->rulecombobox->setSelectedItemIndex (c.selectIndex, juce::sendNotificationAsync);
         pump();
         doc->setChangedFlag (false);
@@ -384,7 +377,7 @@ TEST (RuleBox, DeletingRules)
 TEST (RuleBox, DeletingWhileATypedRuleIsShownResetsTheBox)
 {
     ScriptedDialogs dialogs;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
     doc->rulecombobox->setText ("3 3", juce::dontSendNotification);   // typed, not yet reported
 
     click (*doc, doc->deleteRuleButton.get());
@@ -398,7 +391,7 @@ TEST (RuleBox, DeletingWhileATypedRuleIsShownResetsTheBox)
 TEST (RuleBox, RuleFromText)
 {
     ScriptedDialogs dialogs;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
 
     doc->setRuleFromText ("a b c\n\nd e f g h");
     EXPECT_EQ (doc->rulecombobox->getText(), "3 5");
@@ -414,7 +407,7 @@ TEST (RuleBox, RuleFromText)
 TEST (CutUp, CreateNeedsIdeas)
 {
     ScriptedDialogs dialogs;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
 
     click (*doc, doc->createCutUpButton.get());
     ASSERT_EQ (dialogs.count ("message"), 1);
@@ -429,7 +422,7 @@ TEST (CutUp, CreateNeedsIdeas)
 TEST (CutUp, CreateShowsTheCutUpAndCopiesIt)
 {
     ScriptedDialogs dialogs;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
     typeRule (*doc, "2 2");
 
     doc->TextEditor1->setText (juce::CharPointer_UTF8 ("rain \xe2\x80\x9csnow\xe2\x80\x9d wind\xe2\x80\xa6 sun"), false);
@@ -459,7 +452,7 @@ TEST (CutUp, CreateShowsTheCutUpAndCopiesIt)
 TEST (CutUp, ShowCutUpTextAndPositions)
 {
     ScriptedDialogs dialogs;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
     loadCutUp (*doc, "the rain falls\non me");
 
     EXPECT_EQ (doc->LyricsTextEditor->getText(), "the rain falls,\non me.\n");
@@ -480,7 +473,7 @@ TEST (CutUp, ShowCutUpTextAndPositions)
 TEST (CutUp, LockedWordsAreBoldAndTypedTextPlain)
 {
     ScriptedDialogs dialogs;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
     auto& pane = *doc->LyricsTextEditor;
     doc->engine.setText (DvString ("wwwwww\nwwwwww\nwwwwww"));
     doc->engine.grid.getCell (0, 0)->locked = 1;
@@ -507,7 +500,7 @@ TEST (CutUp, LockedWordsAreBoldAndTypedTextPlain)
 TEST (CutUp, ReadingTextBackDerivesANewRule)
 {
     ScriptedDialogs dialogs;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
     loadCutUp (*doc, "a b c d\ne f g h\ni j k l\nm n o p");
 
     doc->LyricsTextEditor->setText ("hello   world\nis it me\nyou\n\n\n", false);
@@ -527,7 +520,7 @@ TEST (CutUp, ReadingTextBackDerivesANewRule)
 TEST (CutUp, LocksStayWithPositions)
 {
     ScriptedDialogs dialogs;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
     loadCutUp (*doc, "one two\nthree four");
     doc->engine.grid.getCell (0, 1)->locked = 1;
 
@@ -539,7 +532,7 @@ TEST (CutUp, LocksStayWithPositions)
 TEST (CutUp, HugePastesKeepTheGridIntact)
 {
     ScriptedDialogs dialogs;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
 
     juce::String manyLines;
     for (int i = 0; i < 3000; ++i)
@@ -579,7 +572,7 @@ TEST (CutUp, HugePastesKeepTheGridIntact)
 TEST (Sections, AddReplaceAndCopy)
 {
     ScriptedDialogs dialogs;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
     auto& list = *doc->lyrichistorylistbox;
 
     // Add with an empty cut-up adds nothing and leaves the clipboard alone.
@@ -615,7 +608,7 @@ TEST (Sections, AddReplaceAndCopy)
 TEST (Sections, DeleteAndMove)
 {
     ScriptedDialogs dialogs;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
     auto& list = *doc->lyrichistorylistbox;
 
     const struct { const char* button; int selected; const char* rows; int selectedAfter; } cases[] =
@@ -667,7 +660,7 @@ TEST (Sections, DeleteAndMove)
 TEST (Sections, EditTakesASectionBack)
 {
     ScriptedDialogs dialogs;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
     auto& list = *doc->lyrichistorylistbox;
     list.items.add ("a b c,\nd e f g h.\n");
     list.updateContent();
@@ -722,7 +715,7 @@ TEST (Sections, ExportTextAndCounts)
     for (auto& c : cases)
     {
         ScriptedDialogs dialogs;
-        auto doc = makeDocument();
+        auto doc = makeNewDocument();
         doc->lyrichistorylistbox->items = c.rows;
         doc->lyrichistorylistbox->updateContent();
 
@@ -735,7 +728,7 @@ TEST (Sections, ExportTextAndCounts)
     }
 
     ScriptedDialogs dialogs;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
     juce::SystemClipboard::copyTextToClipboard ("before");
     doc->exportSections();
     ASSERT_EQ (dialogs.count ("async"), 1);
@@ -769,7 +762,7 @@ TEST (ChangeFlag, EditorsReportOnlyWhileListening)
 TEST (ChangeFlag, ClickingASectionOnlySelectsIt)
 {
     ScriptedDialogs dialogs;
-    auto doc = makeDocument();
+    auto doc = makeNewDocument();
     auto& list = *doc->lyrichistorylistbox;
     list.items.add ("a");
     list.items.add ("b");

@@ -16,13 +16,7 @@
 #include <string>
 
 #if defined (_WIN32)
- #ifndef NOMINMAX
-  #define NOMINMAX
- #endif
- #ifndef WIN32_LEAN_AND_MEAN
-  #define WIN32_LEAN_AND_MEAN
- #endif
- #include <windows.h>
+ #include "platform/Windows_windows.h"
 #else
  #include <sys/stat.h>
  #include <sys/wait.h>

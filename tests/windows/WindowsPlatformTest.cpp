@@ -10,13 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#ifndef NOMINMAX
- #define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
- #define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/Windows_windows.h"
 #include <shellapi.h>
 
 #include <atomic>
