@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever this machine lacks to build, run and test Sennic.
 # Idempotent: packages already present are skipped, so a second run costs seconds.
+#
+# The fonts are part of the program's look: JUCE on Linux takes Liberation Sans as its sans-serif
+# face when it is present (DejaVu Sans otherwise), and the application's tests and screenshots
+# are made with it. openbox is the window manager of the end-to-end scenarios, util-linux brings
+# unshare (each scenario's private namespaces), debootstrap builds the root that
+# scripts/test-fresh-machine.sh tests in.
 set -euo pipefail
 
 packages=(
@@ -9,8 +15,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libfreetype-dev libfontconfig1-dev libcurl4-openssl-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
-    xvfb xdotool xclip imagemagick x11-utils
-    python3
+    xvfb xdotool xclip imagemagick x11-utils openbox
+    fonts-liberation fonts-dejavu-core
+    python3 util-linux debootstrap
     clang libclang-rt-dev
 )
 
