@@ -21,6 +21,14 @@ namespace
     const char* const saveAsTitle = "Choose a sennic file to save as...";
     const char* const documentPatterns = "*.sennic;*.txt";
     const char* const documentExtension = ".sennic";
+
+    /** True when the document was read from the very file that was opened. An imported
+        text only proposes a stored name beside it, which may be another document's file:
+        such a document has no file of its own, and saving it asks where to write. */
+    bool isOwnDocumentFile (sennicComponent& document, const juce::File& opened)
+    {
+        return document.getFile() == opened;
+    }
 }
 
 //==============================================================================
@@ -156,7 +164,8 @@ void sennic_Window::handleMessage (const juce::Message& message)
             if (DialogPresenter::get().browseForFileToOpen ("Please choose a file to open...", getDocumentFolder(),
                                                             documentPatterns, chosen))
                 if (auto* opened = openDocumentFile (chosen.getFullPathName()))
-                    opened->hasOwnFile = true;
+                    if (isOwnDocumentFile (*opened, chosen))
+                        opened->hasOwnFile = true;
 
             break;
         }

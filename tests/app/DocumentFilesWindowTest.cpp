@@ -179,3 +179,96 @@ TEST_F (WindowFixture, OpenCommandLoadsTheChosenFile)
     EXPECT_TRUE (doc->hasOwnFile);
     EXPECT_EQ (window->recentFiles.getFile (0), song);
 }
+
+//==============================================================================
+// A text opened through Open is imported: it proposes the stored name beside it, which
+// may already be another document. Save and the close question ask for a file instead
+// of writing over that document.
+TEST_F (WindowFixture, AnOpenedTextIsNeverSavedOverTheDocumentBesideIt)
+{
+    const int closeCommand = 8227;
+    struct Case { const char* opened; const char* storedBeside; };
+    const Case cases[] = { { "notes.txt", "notes.sennic" },
+                           { "song.SENNIC", "song.sennic" },
+                           { "README", "README.sennic" } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.opened);
+        const auto folder = home.getFolder().getChildFile (juce::String ("case-") + c.opened);
+        ASSERT_TRUE (folder.createDirectory());
+        const auto stored = writeStored (folder.getChildFile (c.storedBeside), "a saved song");
+        juce::MemoryBlock storedBytes;
+        ASSERT_TRUE (stored.loadFileAsData (storedBytes));
+
+        const auto text = folder.getChildFile (c.opened);
+        ASSERT_TRUE (text.replaceWithText ("first verse line\nsecond line\n\nnext verse\n", false, false, "\n"));
+
+        dialogs.shown.clear();
+        dialogs.fileAnswers.push_back (text);
+        invoke (openCommand, 100);
+
+        auto* doc = activeDocument();
+        ASSERT_NE (doc, nullptr);
+        ASSERT_EQ (doc->getFile(), stored) << "the imported text proposes the stored name beside it";
+        EXPECT_FALSE (doc->hasOwnFile);
+
+        const auto storedUnchanged = [&]
+        {
+            juce::MemoryBlock now;
+            return stored.loadFileAsData (now) && now == storedBytes;
+        };
+
+        // Save asks for a file; cancelling writes nothing.
+        invoke (saveCommand, 100);
+        EXPECT_EQ (dialogs.count ("save"), 1);
+        EXPECT_TRUE (storedUnchanged());
+        EXPECT_FALSE (doc->hasOwnFile);
+
+        // Yes to the close question asks as well; cancelling keeps the document open.
+        doc->TextEditor2->setText ("a change");
+        pumpMessages();
+        ASSERT_TRUE (doc->hasChangedSinceSaved());
+        dialogs.yesNoCancelAnswers.push_back (1);
+        invoke (closeCommand, 100);
+        EXPECT_EQ (dialogs.count ("yesnocancel"), 1);
+        EXPECT_EQ (dialogs.count ("save"), 2);
+        EXPECT_TRUE (storedUnchanged());
+        ASSERT_TRUE (window->getDocuments().contains (doc));
+
+        // A file chosen in the chooser is written, and from then on Save writes there.
+        const auto chosen = folder.getChildFile ("chosen.sennic");
+        dialogs.fileAnswers.push_back (chosen);
+        invoke (saveCommand, 100);
+        EXPECT_EQ (dialogs.count ("save"), 3);
+        EXPECT_TRUE (chosen.existsAsFile());
+        EXPECT_TRUE (doc->hasOwnFile);
+        EXPECT_TRUE (storedUnchanged());
+
+        invoke (saveCommand, 100);
+        EXPECT_EQ (dialogs.count ("save"), 3);
+        EXPECT_TRUE (storedUnchanged());
+
+        invoke (closeCommand, 100);
+    }
+}
+
+TEST_F (WindowFixture, AStoredDocumentOpenedThroughOpenIsSavedInPlace)
+{
+    const auto song = writeStored (home.getFolder().getChildFile ("in place.sennic"), "first words");
+    dialogs.fileAnswers.push_back (song);
+    invoke (openCommand, 100);
+
+    auto* doc = activeDocument();
+    ASSERT_NE (doc, nullptr);
+    ASSERT_EQ (doc->getFile(), song);
+    doc->TextEditor1->setText ("second words");
+    pumpMessages();
+
+    invoke (saveCommand, 100);
+    EXPECT_EQ (dialogs.count ("save"), 0);
+
+    MyFileReader reader;
+    ASSERT_TRUE (reader.read (song));
+    EXPECT_EQ (parseStoredDocument (reader.data.get()).ideas[0], "second words");
+}

@@ -423,7 +423,7 @@ TEST_F (WindowFixture, OpenShowsTheChooserAndOpensTheFile)
     dialogs.fileAnswers = { text };
     invoke (ContentComp::fileOpen);
     ASSERT_EQ (panel().getNumDocuments(), 2);
-    EXPECT_TRUE (activeDocument()->hasOwnFile);
+    EXPECT_FALSE (activeDocument()->hasOwnFile) << "an imported text has no file of its own";
     EXPECT_EQ (window->recentFiles.getFile (0), text);
 
     // The document folder follows the most recent file.
