@@ -12,8 +12,13 @@
 #   sennic_quit                     # Ctrl+Q; $SENNIC_STATUS holds the exit code
 #   e2e_finish
 #
-# The program's single-instance lock is system-wide, so scenarios take turns: each
-# holds /tmp/sennic-e2e.lock from e2e_setup to its end.
+# Each scenario runs in mount and network namespaces of its own where the machine lets
+# it (as root, or where user namespaces are allowed): a private /var/tmp and runtime
+# folder hold its single-instance lock, a private network its hand-over socket. So a
+# user's own running Sennic or a parallel scenario neither stalls nor disturbs it. The X
+# server of with-xvfb.sh is still reached through its socket file in /tmp/.X11-unix.
+# Where no namespace can be made, scenarios take turns (/tmp/sennic-e2e.lock) and wait
+# for any other running sennic to end (SENNIC_E2E_SHARED=1 asks for that mode anyway).
 
 E2E_FAILURES=0
 SENNIC_PID=
@@ -32,21 +37,66 @@ e2e_setup() {
     [ -x "$SENNIC" ] || { echo "FAIL: no program at '$2'" >&2; exit 1; }
     [ -n "${DISPLAY:-}" ] || { echo "FAIL: DISPLAY is not set (run under scripts/with-xvfb.sh)" >&2; exit 1; }
 
-    exec 9>/tmp/sennic-e2e.lock
-    flock -w 900 9 || { echo "FAIL: another scenario kept the e2e lock" >&2; exit 1; }
+    e2e_isolate "${@:2}"
 
-    # A program started some other way holds the lock too: wait for it to end.
-    local waited=0
-    while pgrep -x sennic >/dev/null 2>&1; do
-        [ $waited -lt 300 ] || { echo "FAIL: another sennic keeps running (pid $(pgrep -x sennic | head -1))" >&2; exit 1; }
-        sleep 1
-        waited=$((waited + 1))
-    done
+    if [ -n "${SENNIC_E2E_ISOLATED:-}" ]; then
+        E2E_ISOLATED=1
+        unset SENNIC_E2E_ISOLATED
+        export XDG_RUNTIME_DIR=$(mktemp -d /var/tmp/sennic-e2e-run.XXXXXX)
+    else
+        E2E_ISOLATED=
+        echo "$E2E_NAME: no private namespaces here (needs root or user namespaces);" \
+             "taking turns with other scenarios and waiting for any running sennic to end" >&2
+        exec 9>/tmp/sennic-e2e.lock
+        flock -w 900 9 || { echo "FAIL: another scenario kept the e2e lock" >&2; exit 1; }
+
+        # A program started some other way holds the lock too: wait for it to end.
+        local waited=0
+        while pgrep -x sennic >/dev/null 2>&1; do
+            [ $waited -lt 300 ] || { echo "FAIL: another sennic keeps running (pid $(pgrep -x sennic | head -1))" >&2; exit 1; }
+            [ $((waited % 30)) -eq 0 ] && echo "$E2E_NAME: waiting for the running sennic (pid $(pgrep -x sennic | head -1)) to end" >&2
+            sleep 1
+            waited=$((waited + 1))
+        done
+    fi
 
     E2E_REAL_HOME=${HOME:-}
     export HOME=$(mktemp -d /tmp/sennic-e2e-home.XXXXXX)
     unset XDG_CONFIG_HOME XDG_DOCUMENTS_DIR
     trap e2e_cleanup EXIT
+}
+
+# e2e_namespace_flags: the unshare options that make private mount and network
+# namespaces here (a user namespace as well when not root); fails when none can be made.
+e2e_namespace_flags() {
+    local flags="-m -n --propagation private"
+    [ "$(id -u)" = 0 ] || flags="-r $flags"
+    command -v unshare >/dev/null 2>&1 || return 1
+    unshare $flags sh -c 'mount -t tmpfs tmpfs /var/tmp' >/dev/null 2>&1 || return 1
+    echo "$flags"
+}
+
+# e2e_isolate SENNIC [ARTIFACT_DIR]: runs the scenario again (same process) inside its own
+# mount and network namespaces, with a fresh /var/tmp and the loopback interface up.
+# Returns when that is not possible or already done.
+e2e_isolate() {
+    [ -z "${SENNIC_E2E_ISOLATED:-}" ] || return 0
+    [ -z "${SENNIC_E2E_SHARED:-}" ] || return 0
+    local flags
+    flags=$(e2e_namespace_flags) || return 0
+    SENNIC_E2E_ISOLATED=1 exec unshare $flags bash -c '
+        mount -t tmpfs -o mode=1777 tmpfs /var/tmp || exit 1
+        if command -v ip >/dev/null 2>&1; then
+            ip link set lo up || exit 1
+        fi
+        script=$1
+        shift
+        exec bash "$script" "$@"' isolate "$0" "$@"
+}
+
+# e2e_loopback_up: true when 127.0.0.1 can be used (always outside a private network).
+e2e_loopback_up() {
+    [ -z "$E2E_ISOLATED" ] || ip -o link show lo 2>/dev/null | grep -q 'UP'
 }
 
 e2e_cleanup() {
