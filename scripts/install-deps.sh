@@ -5,8 +5,9 @@
 # The fonts are part of the program's look: JUCE on Linux takes Liberation Sans as its sans-serif
 # face when it is present (DejaVu Sans otherwise), and the application's tests and screenshots
 # are made with it. openbox is the window manager of the end-to-end scenarios, util-linux brings
-# unshare (each scenario's private namespaces), iproute2 the loopback inside them, debootstrap builds the root that
-# scripts/test-fresh-machine.sh tests in.
+# unshare (each scenario's private namespaces), iproute2 the loopback inside them; the scenarios
+# also use bc and pgrep (procps). debootstrap builds the root that scripts/test-fresh-machine.sh
+# tests in.
 set -euo pipefail
 
 packages=(
@@ -17,7 +18,7 @@ packages=(
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
     xvfb xdotool xclip imagemagick x11-utils openbox
     fonts-liberation fonts-dejavu-core
-    python3 util-linux iproute2 debootstrap
+    python3 bc procps util-linux iproute2 debootstrap
     clang libclang-rt-dev
 )
 
