@@ -9,6 +9,10 @@
 
 namespace
 {
+    /** The buffer of every moved-from string: empty, shared, never written and never
+        released, so a move needs no allocation and cannot fail. */
+    char movedFromText[1] = { 0 };
+
     char* allocateText (int byteLength)
     {
         return static_cast<char*> (dvMalloc (static_cast<std::size_t> (byteLength) + 1));
@@ -73,6 +77,14 @@ DvString::DvString (const DvString& other)
     characterCount = other.characterCount;
 }
 
+DvString::DvString (DvString&& other) noexcept
+    : text (other.text),
+      byteLength (other.byteLength),
+      characterCount (other.characterCount)
+{
+    other.becomeMovedFrom();
+}
+
 DvString::DvString (int codePoint)
 {
     char encoded[4];
@@ -94,13 +106,27 @@ DvString::DvString (int codePoint)
 
 DvString::~DvString()
 {
-    dvFree (text);
+    releaseText();
 }
 
 DvString& DvString::operator= (const DvString& other)
 {
     if (this != &other)
         set (other.text, other.byteLength);
+
+    return *this;
+}
+
+DvString& DvString::operator= (DvString&& other) noexcept
+{
+    if (this != &other)
+    {
+        releaseText();
+        text = other.text;
+        byteLength = other.byteLength;
+        characterCount = other.characterCount;
+        other.becomeMovedFrom();
+    }
 
     return *this;
 }
@@ -120,9 +146,22 @@ void DvString::makeEmpty()
     characterCount = 0;
 }
 
+void DvString::releaseText() noexcept
+{
+    if (text != movedFromText)
+        dvFree (text);
+}
+
+void DvString::becomeMovedFrom() noexcept
+{
+    text = movedFromText;
+    byteLength = 0;
+    characterCount = 0;
+}
+
 void DvString::adopt (char* newText, int newByteLength)
 {
-    dvFree (text);
+    releaseText();
     text = newText;
     byteLength = newByteLength;
     characterCount = -1;

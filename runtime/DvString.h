@@ -40,6 +40,10 @@ public:
     /** A deep copy of another string's bytes. */
     DvString (const DvString& other);
 
+    /** Takes over another string's buffer without copying; the other string is left
+        empty and valid. */
+    DvString (DvString&& other) noexcept;
+
     /** One character, the UTF-8 form of a code point. A code point that cannot be
         encoded (above U+10FFFF, or negative) gives an empty string. */
     explicit DvString (int codePoint);
@@ -48,6 +52,10 @@ public:
 
     /** Copies another string (nothing happens for self-assignment). */
     DvString& operator= (const DvString& other);
+
+    /** Takes over another string's buffer and releases this one's; the other string
+        is left empty and valid (nothing happens for self-assignment). */
+    DvString& operator= (DvString&& other) noexcept;
 
     /** As set (const char*). */
     DvString& operator= (const char* text);
@@ -170,6 +178,8 @@ private:
     mutable std::int32_t characterCount = 0;
 
     void makeEmpty();
+    void releaseText() noexcept;
+    void becomeMovedFrom() noexcept;
     void adopt (char* newText, int newByteLength);
     const char* replaceMatches (const char* find, const char* replacement, bool ignoreCase);
     int formatText (bool appending, const char* format, va_list args);

@@ -1,6 +1,7 @@
 #include "DvStringArray.h"
 
 #include <string>
+#include <utility>
 
 //==============================================================================
 DvStringArray::DvStringArray (int n)
@@ -36,6 +37,17 @@ void DvStringArray::insert (int index, const DvString& s)
         index = size();
 
     strings.insert (strings.begin() + index, s);
+}
+
+void DvStringArray::insert (int index, DvString&& s)
+{
+    if (index < 0)
+        index = 0;
+
+    if (index > size())
+        index = size();
+
+    strings.insert (strings.begin() + index, std::move (s));
 }
 
 void DvStringArray::clear()

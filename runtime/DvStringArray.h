@@ -29,6 +29,10 @@ public:
         and a negative index inserts at the front. */
     void insert (int index, const DvString& s);
 
+    /** As insert (int, const DvString&), but takes the string over instead of copying
+        it; s is left empty. */
+    void insert (int index, DvString&& s);
+
     /** Removes every string. */
     void clear();
 

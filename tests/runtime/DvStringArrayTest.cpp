@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -110,4 +111,24 @@ TEST (DvStringArray, GetAndInsert)
 
     DvStringArray lines[4];
     EXPECT_EQ (lines[3].size(), 0);
+}
+
+TEST (DvStringArray, InsertTakesOverAMovedStringAndCopiesAnOther)
+{
+    DvStringArray array;
+    DvString kept ("kept");
+    DvString moved ("moved");
+    const char* buffer = moved.getCString();
+
+    array.insert (0, kept);
+    array.insert (0, std::move (moved));
+    array.insert (-3, DvString ("front"));
+    array.insert (9, DvString ("back"));
+    array.insert (2, array.get (3));
+
+    EXPECT_EQ (contents (array), (Strings { "front", "moved", "back", "kept", "back" }));
+    EXPECT_EQ (array.get (1).getCString(), buffer);
+    EXPECT_TRUE (moved.isEmpty());
+    EXPECT_EQ (moved.getByteLength(), 0);
+    EXPECT_STREQ (kept.getCString(), "kept");
 }

@@ -4,6 +4,9 @@
 
 #include <cstring>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -81,6 +84,75 @@ TEST (DvString, CopiesAreDeep)
     EXPECT_STREQ (c.getCString(), "one");
     c = "two";
     EXPECT_STREQ (c.getCString(), "two");
+}
+
+TEST (DvString, MovesTakeTheBufferAndLeaveAnEmptyValidString)
+{
+    static_assert (std::is_nothrow_move_constructible_v<DvString>, "growing arrays must move, not copy");
+    static_assert (std::is_nothrow_move_assignable_v<DvString>, "moves must not allocate");
+
+    DvString a ("caf\xC3\xA9");
+    const char* buffer = a.getCString();
+    DvString b (std::move (a));
+
+    EXPECT_EQ (b.getCString(), buffer);
+    EXPECT_EQ (bytesOf (b), "caf\xC3\xA9");
+    EXPECT_EQ (b.length(), 4);
+    expectEmpty (a);
+
+    // A moved-from string takes every operation an empty string takes.
+    a.replaceChar ('x', 'y');
+    a.toUpperCase();
+    a.replaceAll ("a", "b");
+    expectEmpty (a);
+    expectEmpty (a.trimmed());
+    expectEmpty (a.substring (0, 3));
+    EXPECT_EQ (a.indexOf (""), 0);
+    EXPECT_TRUE (a.equalsIgnoreCase (DvString()));
+    a.append ("x");
+    EXPECT_EQ (bytesOf (a), "x");
+
+    DvString c ("old");
+    c = std::move (b);
+    EXPECT_EQ (c.getCString(), buffer);
+    expectEmpty (b);
+    b = c;
+    EXPECT_EQ (bytesOf (b), "caf\xC3\xA9");
+    EXPECT_NE (b.getCString(), buffer);
+
+    DvString& alias = c;
+    c = std::move (alias);
+    EXPECT_EQ (bytesOf (c), "caf\xC3\xA9");
+
+    DvString d;
+    d = std::move (a);
+    DvString e (std::move (a));
+    a = std::move (e);
+    EXPECT_EQ (bytesOf (d), "x");
+    EXPECT_EQ (a.printf ("%d", 12), 2);
+    EXPECT_EQ (bytesOf (a), "12");
+    expectEmpty (e);
+}
+
+TEST (DvString, GrowingArraysKeepEveryText)
+{
+    std::vector<DvString> strings;
+    std::vector<const char*> buffers;
+
+    for (int i = 0; i < 1000; ++i)
+    {
+        DvString s;
+        s.printf ("word %d", i);
+        buffers.push_back (s.getCString());
+        strings.push_back (std::move (s));
+        expectEmpty (s);
+    }
+
+    for (int i = 0; i < 1000; ++i)
+    {
+        EXPECT_EQ (bytesOf (strings[(size_t) i]), "word " + std::to_string (i));
+        EXPECT_EQ (strings[(size_t) i].getCString(), buffers[(size_t) i]);
+    }
 }
 
 TEST (DvString, Appending)
