@@ -1,5 +1,6 @@
 #include "LyricLoader.h"
 
+#include <cstring>
 #include <string>
 
 //==============================================================================
@@ -21,11 +22,15 @@ void LyricLoader::load (const DvString& text, bool stripPunctuation)
 {
     clearVerses();
 
-    const StringToLineAnalyser analyser (text, stripPunctuation);
+    // The text is read line by line as the line analyser reads it, but a line is only
+    // asked whether it has words: its words are never kept.
+    const auto prepared = StringToLineAnalyser::prepareText (text, stripPunctuation);
 
     // Texts are gathered in growing buffers: appending line by line to a string
-    // that is sized exactly would copy the whole text once per line.
+    // that is sized exactly would copy the whole text once per line. The whole text
+    // is never longer than the prepared text and its last line feed.
     std::string whole;
+    whole.reserve (static_cast<size_t> (prepared.getByteLength()) + 1);
     std::string current;
     bool started = false;
     bool gapSeen = false;
@@ -38,27 +43,39 @@ void LyricLoader::load (const DvString& text, bool stripPunctuation)
         current.clear();
     };
 
-    for (int i = 0; i < analyser.getLineCount(); ++i)
+    const auto* start = prepared.getCString();
+    const auto* end = start + prepared.getByteLength();
+
+    for (;;)
     {
-        if (analyser.getWordCount (i) == 0)
+        const auto* lineFeed = static_cast<const char*> (std::memchr (start, '\n', static_cast<size_t> (end - start)));
+        const auto* lineEnd = lineFeed != nullptr ? lineFeed : end;
+        const auto lineLength = static_cast<int> (lineEnd - start);
+
+        if (! StringToLineAnalyser::lineHasWords (start, lineLength))
         {
             gapSeen = started;
-            continue;
         }
-
-        if (gapSeen)
+        else
         {
-            addVerse();
-            gapSeen = false;
+            if (gapSeen)
+            {
+                addVerse();
+                gapSeen = false;
+            }
+
+            started = true;
+
+            current.append (start, static_cast<size_t> (lineLength));
+            current += '\n';
+            whole.append (start, static_cast<size_t> (lineLength));
+            whole += '\n';
         }
 
-        started = true;
+        if (lineFeed == nullptr)
+            break;
 
-        const auto& line = analyser.getLine (i);
-        current.append (line.getCString(), static_cast<size_t> (line.getByteLength()));
-        current += '\n';
-        whole.append (line.getCString(), static_cast<size_t> (line.getByteLength()));
-        whole += '\n';
+        start = lineFeed + 1;
     }
 
     addVerse();

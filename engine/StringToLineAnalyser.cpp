@@ -75,6 +75,37 @@ void StringToLineAnalyser::analyse (const DvString& text, bool stripPunctuation)
 {
     clear();
 
+    const auto copy = prepareText (text, stripPunctuation);
+
+    // Every line is kept, blank ones included: k line breaks give k + 1 lines.
+    const auto* start = copy.getCString();
+    const auto* end = start + copy.getByteLength();
+
+    for (;;)
+    {
+        const auto* lineFeed = static_cast<const char*> (std::memchr (start, '\n', static_cast<size_t> (end - start)));
+        const auto* lineEnd = lineFeed != nullptr ? lineFeed : end;
+
+        lines.insert (lines.size(), DvString (start, static_cast<int> (lineEnd - start)));
+
+        if (lineFeed == nullptr)
+            break;
+
+        start = lineFeed + 1;
+    }
+
+    wordArrayCount = lines.size();
+    words = std::make_unique<DvStringArray[]> (static_cast<size_t> (wordArrayCount));
+
+    for (int i = 0; i < wordArrayCount; ++i)
+    {
+        const auto& line = lines.get (i);
+        splitWords (line.getCString(), line.getByteLength(), words[i]);
+    }
+}
+
+DvString StringToLineAnalyser::prepareText (const DvString& text, bool stripPunctuation)
+{
     DvString copy (text);
     copy.replaceAll ("\r\n", "\n");
     copy.replaceAll ("\r", "\n");
@@ -104,31 +135,20 @@ void StringToLineAnalyser::analyse (const DvString& text, bool stripPunctuation)
         copy = DvString (kept.c_str(), static_cast<int> (kept.size())).trimmed();
     }
 
-    // Every line is kept, blank ones included: k line breaks give k + 1 lines.
-    const auto* start = copy.getCString();
-    const auto* end = start + copy.getByteLength();
+    return copy;
+}
 
-    for (;;)
+bool StringToLineAnalyser::lineHasWords (const char* line, int byteLength)
+{
+    for (int pos = 0; pos < byteLength;)
     {
-        const auto* lineFeed = static_cast<const char*> (std::memchr (start, '\n', static_cast<size_t> (end - start)));
-        const auto* lineEnd = lineFeed != nullptr ? lineFeed : end;
+        if (! isWordSeparator (dvUtf8DecodeChar (line + pos, nullptr)))
+            return true;
 
-        lines.insert (lines.size(), DvString (start, static_cast<int> (lineEnd - start)));
-
-        if (lineFeed == nullptr)
-            break;
-
-        start = lineFeed + 1;
+        pos += dvUtf8StepLengthWithin (line + pos, byteLength - pos);
     }
 
-    wordArrayCount = lines.size();
-    words = std::make_unique<DvStringArray[]> (static_cast<size_t> (wordArrayCount));
-
-    for (int i = 0; i < wordArrayCount; ++i)
-    {
-        const auto& line = lines.get (i);
-        splitWords (line.getCString(), line.getByteLength(), words[i]);
-    }
+    return false;
 }
 
 void StringToLineAnalyser::clear()

@@ -54,6 +54,14 @@ public:
     /** One word of a line; an index outside the line's words gives an empty string. */
     const DvString& getWord (int lineIndex, int wordIndex) const;
 
+    //==============================================================================
+    /** The text as analyse() splits it into lines: line breaks made "\n", and trimmed;
+        with stripPunctuation also without tabs and punctuation, and trimmed again. */
+    static DvString prepareText (const DvString& text, bool stripPunctuation);
+
+    /** True when one line of byteLength bytes holds at least one word. */
+    static bool lineHasWords (const char* line, int byteLength);
+
 private:
     //==============================================================================
     mutable DvStringArray lines;
