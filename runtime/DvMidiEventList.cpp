@@ -86,6 +86,12 @@ dv_midi_event* DvMidiEventList::addEvent (int64_t time, dv_midi_event* event)
     return event;
 }
 
+int32_t DvMidiEventList::getCount() const
+{
+    const ScopedMutex sl (mutex);
+    return count;
+}
+
 dv_midi_event* DvMidiEventList::takeDueEvents (int64_t time)
 {
     const ScopedMutex sl (mutex);

@@ -53,11 +53,12 @@ public:
     */
     dv_midi_event* takeDueEvents (int64_t time);
 
-    /** The number of events held. */
-    int32_t getCount() const noexcept     { return count; }
+    /** The number of events held, read under the list's lock: while another thread
+        adds, takes or clears, the answer is the count before or after that change. */
+    int32_t getCount() const;
 
 private:
-    DvMutex mutex;
+    mutable DvMutex mutex;
     int32_t count = 0;
     dv_midi_event* firstEvent = nullptr;
     dv_midi_event* lastEvent = nullptr;

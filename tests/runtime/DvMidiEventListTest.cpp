@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -149,4 +152,76 @@ TEST (DvMidiEventList, AddingFromTwoThreadsKeepsEveryEventInOrder)
 
     DvMidiEventList::deleteEvents (all);
     EXPECT_EQ (liveEvents, 0);
+}
+
+//==============================================================================
+namespace
+{
+    /** An event that runs a function when it is deleted. */
+    struct CallbackEvent  : public dv_midi_event
+    {
+        ~CallbackEvent() override   { if (onDelete) onDelete(); }
+        std::function<void()> onDelete;
+    };
+}
+
+TEST (DvMidiEventList, CountWaitsForAChangeInProgress)
+{
+    // The events of a clear are deleted under the list's lock, before the count drops
+    // to 0. A reader on another thread asks for the count just then: it must wait for
+    // the clear and see 0, never the count of a list half cleared.
+    DvMidiEventList list;
+    std::future<int32_t> seen;
+
+    auto* first = new CallbackEvent();
+    first->onDelete = [&]
+    {
+        seen = std::async (std::launch::async, [&list] { return list.getCount(); });
+
+        // Give a reader that takes no lock the time to answer; one that takes the lock
+        // is still waiting after this, and the clear goes on.
+        seen.wait_for (std::chrono::milliseconds (200));
+    };
+
+    list.addEvent (1, first);
+    list.addEvent (2, new CallbackEvent());
+    list.clear();
+
+    ASSERT_TRUE (seen.valid());
+    EXPECT_EQ (seen.get(), 0);
+}
+
+TEST (DvMidiEventList, CountReadWhileAnotherThreadAddsAndTakes)
+{
+    DvMidiEventList list;
+    constexpr int rounds = 20000;
+    std::atomic<bool> done { false };
+
+    std::thread writer ([&]
+    {
+        for (int i = 0; i < rounds; ++i)
+        {
+            list.addEvent (i % 100, new TestEvent (i));
+
+            if (i % 3 == 2)
+                DvMidiEventList::deleteEvents (list.takeDueEvents (50));
+        }
+
+        done = true;
+    });
+
+    while (! done)
+    {
+        const auto count = list.getCount();
+        EXPECT_GE (count, 0);
+        EXPECT_LE (count, rounds);
+    }
+
+    writer.join();
+
+    const auto held = list.getCount();
+    auto* rest = list.takeDueEvents (-1);
+    EXPECT_EQ ((int32_t) entries (rest).size(), held);
+    DvMidiEventList::deleteEvents (rest);
+    EXPECT_EQ (list.getCount(), 0);
 }
