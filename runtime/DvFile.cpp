@@ -10,9 +10,16 @@
 
 namespace
 {
+    /** True for a byte that separates the names of a path: the slash everywhere, and
+        on Windows also the backslash. Elsewhere a backslash is an ordinary byte of a
+        name. */
     bool isSeparator (char c) noexcept
     {
+       #if defined (_WIN32)
         return c == '/' || c == '\\';
+       #else
+        return c == '/';
+       #endif
     }
 }
 
@@ -65,8 +72,10 @@ void DvFile::setPath (const char* newPath)
 //==============================================================================
 void DvFile::normaliseSeparators()
 {
-    const char native = dvPathSeparator();
-    path.replaceChar (native == '\\' ? '/' : '\\', native);
+    // Only where the backslash is the native separator is the slash its other form;
+    // elsewhere a backslash belongs to the name it stands in and is kept.
+    if (dvPathSeparator() == '\\')
+        path.replaceChar ('/', '\\');
 }
 
 void DvFile::toForwardSlashes()

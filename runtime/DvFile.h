@@ -13,8 +13,9 @@ class DvStream_WriteOnly_File;
     A DvFile is a value: built on the stack or as a member, it stays at reference
     count -999 and is destroyed by its owner. The path is UTF-8. Operations that
     hand the path to the platform put its separators into the platform's form first
-    (dvPathSeparator: the backslash on Windows, the slash elsewhere); isDirectory,
-    exists and isFile do so on the file's own path.
+    (dvPathSeparator): on Windows every slash becomes a backslash; elsewhere the slash
+    is the only separator and a backslash is an ordinary byte of a name, so the path
+    stays as it is. isDirectory, exists and isFile do so on the file's own path.
 */
 class DvFile  : public DvBase
 {
@@ -57,7 +58,8 @@ public:
     DvContext* getContext() const noexcept           { return context; }
 
     //==============================================================================
-    /** Turns every separator of the other platform's form into the native one. */
+    /** On Windows, turns every slash into a backslash. Elsewhere nothing changes: a
+        backslash there is a legal byte of a file name, not a separator. */
     void normaliseSeparators();
 
     /** Turns every backslash into a slash. */
@@ -71,8 +73,8 @@ public:
         (nothing is normalised). */
     bool isSameFile (const DvFile& other) const;
 
-    /** True when the path starts with a slash or backslash, or with a drive letter,
-        a colon and a separator. */
+    /** True when the path starts with a separator, or with a drive letter, a colon
+        and a separator (the backslash is a separator on Windows only). */
     bool isAbsolute() const;
 
     /** Normalises the path; true when it names an existing folder. */

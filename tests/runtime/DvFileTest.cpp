@@ -139,19 +139,32 @@ TEST (DvFile, ConstructionCopyAndAssignment)
 TEST (DvFile, NormaliseSeparatorsFollowsThePlatform)
 {
     struct Case { const char* in; const char* out; };
+
+   #if defined (_WIN32)
+    // Slashes become backslashes.
     const Case cases[] = {
-        { "C:~x~y.dat", "C:|x|y.dat" },
-        { "C:|x~y.dat", "C:|x|y.dat" },
+        { "C:/x/y.dat", "C:\\x\\y.dat" },
+        { "C:\\x/y.dat", "C:\\x\\y.dat" },
         { "plain.dat",  "plain.dat" },
         { "",           "" },
-        { "~a b~\xc3\xa9~", "|a b|\xc3\xa9|" },
+        { "/a b/\xc3\xa9/", "\\a b\\\xc3\xa9\\" },
     };
+   #else
+    // A backslash is an ordinary byte of a name: nothing changes.
+    const Case cases[] = {
+        { "C:\\x\\y.dat", "C:\\x\\y.dat" },
+        { "/home/a\\b/x.dat", "/home/a\\b/x.dat" },
+        { "\\a b/\xc3\xa9\\", "\\a b/\xc3\xa9\\" },
+        { "plain.dat",  "plain.dat" },
+        { "",           "" },
+    };
+   #endif
 
     for (const auto& c : cases)
     {
-        DvFile f (nullptr, seps (c.in).c_str());
+        DvFile f (nullptr, c.in);
         f.normaliseSeparators();
-        EXPECT_EQ (std::string (f.getPath()), seps (c.out)) << c.in;
+        EXPECT_STREQ (f.getPath(), c.out) << c.in;
     }
 
     DvFile g (nullptr, "a\\b/c");
@@ -166,7 +179,13 @@ TEST (DvFile, ParentFolder)
     struct Case { const char* in; const char* parent; };
     const Case cases[] = {
         { "C:|a|b.txt", "C:|a" },
+       #if defined (_WIN32)
         { "C:~a~b.txt", "C:|a" },
+       #else
+        { "C:~a~b.txt", "" },               // one name holding two backslashes
+        { "|home|a~b|f.dat", "|home|a~b" },
+        { "|home|a~|~f", "|home|a~" },
+       #endif
         { "C:|b.txt",   "C:" },
         { "C:|a|",      "C:|a" },
         { "b.txt",      "" },
@@ -208,8 +227,13 @@ TEST (DvFile, IsAbsolute)
 {
     struct Case { const char* path; bool absolute; };
     const Case cases[] = {
-        { "/usr", true }, { "\\x", true }, { "C:\\x", true }, { "c:/x", true },
+        { "/usr", true }, { "c:/x", true },
         { "C:x", false }, { "x/y", false }, { "", false }, { ":/", false },
+       #if defined (_WIN32)
+        { "\\x", true }, { "C:\\x", true },
+       #else
+        { "\\x", false }, { "C:\\x", false },   // names that begin with a backslash
+       #endif
     };
 
     for (const auto& c : cases)
@@ -222,9 +246,20 @@ TEST (DvFile, ExistsAndDirectoryNormaliseTheirPath)
     ASSERT_TRUE (makeFolder (temp / "sub dir"));
     writeFile (temp / "f\xc3\xa9.txt", "x");
 
+   #if defined (_WIN32)
+    // Found when named with the other separator, and left in the native form.
     DvFile folder (nullptr, (temp.path + foreign + "sub dir").c_str());
     EXPECT_TRUE (folder.exists());
     EXPECT_EQ (std::string (folder.getPath()), temp.path + native + "sub dir");
+   #else
+    // A backslash names no folder here: "temp\\sub dir" is a name of its own.
+    EXPECT_FALSE (DvFile (nullptr, (temp.path + foreign + "sub dir").c_str()).exists());
+
+    DvFile folder (nullptr, (temp / "sub dir").c_str());
+    EXPECT_TRUE (folder.exists());
+    EXPECT_EQ (std::string (folder.getPath()), temp / "sub dir");
+   #endif
+
     EXPECT_TRUE (folder.isDirectory());
     EXPECT_FALSE (folder.isFile());
 
@@ -266,7 +301,13 @@ TEST (DvFile, SplitNameAndExtension)
     struct Case { const char* path; const char* base; const char* ext; };
     const Case cases[] = {
         { "/a/b.c/name.tar.gz", "name.tar", "gz" },
+       #if defined (_WIN32)
         { "C:\\x\\song", "song", "" },
+        { "/a\\b.c/x\\song", "song", "" },
+       #else
+        { "C:\\x\\song", "C:\\x\\song", "" },
+        { "/a\\b.c/x\\song.txt", "x\\song", "txt" },
+       #endif
         { "/a.b/song", "song", "" },
         { "\xc3\xa9t\xc3\xa9.sennic", "\xc3\xa9t\xc3\xa9", "sennic" },
         { ".hidden", "", "hidden" },
@@ -293,8 +334,16 @@ TEST (dvCreateDirectory, CreatesEveryMissingLevel)
     EXPECT_TRUE (isFolder (temp / "new/deeper"));
     EXPECT_TRUE (isFolder (deepest));
 
-    // Already there (a folder, given with the other separator, or a file): 0.
+    // Already there (a folder, or a file): 0.
+    EXPECT_EQ (dvCreateDirectory (nullptr, (temp / "new").c_str()), 0);
+   #if defined (_WIN32)
     EXPECT_EQ (dvCreateDirectory (nullptr, (temp.path + foreign + "new").c_str()), 0);
+   #else
+    // A backslash is part of a folder's name.
+    EXPECT_EQ (dvCreateDirectory (nullptr, (temp / "back\\slash/in\\name").c_str()), 0);
+    EXPECT_TRUE (isFolder (temp / "back\\slash/in\\name"));
+    EXPECT_FALSE (isFolder (temp / "back"));
+   #endif
     writeFile (temp / "file", "x");
     EXPECT_EQ (dvCreateDirectory (nullptr, (temp / "file").c_str()), 0);
 
@@ -347,8 +396,13 @@ TEST (DvFile, OutputStreamInAMissingFolder)
     EXPECT_EQ (inMissing.createOutputStream (false), nullptr);
     EXPECT_FALSE (isFolder (temp / "missing"));
 
-    // Asked to, the stream creates the folder (given with the other separator) first.
+    // Asked to, the stream creates the folder first (on Windows, also when the path is
+    // given with slashes).
+   #if defined (_WIN32)
     DvFile created (&context, (temp.path + foreign + "m\xc3\xa9 1" + foreign + "m2" + foreign + "x.dat").c_str());
+   #else
+    DvFile created (&context, (temp / "m\xc3\xa9 1/m2/x.dat").c_str());
+   #endif
     auto* stream = created.createOutputStream (true);
     ASSERT_NE (stream, nullptr);
     EXPECT_EQ (stream->getRefCount(), 1);
@@ -358,6 +412,47 @@ TEST (DvFile, OutputStreamInAMissingFolder)
 
     EXPECT_EQ (readFile (temp / "m\xc3\xa9 1/m2/x.dat"), "hi");
 }
+
+#if ! defined (_WIN32)
+// A folder whose name holds a backslash, as a HOME may: the preferences are written
+// through a file and its stream there, and the path keeps every byte.
+TEST (DvFile, BackslashInAFolderNameRoundTripsThroughFileAndStream)
+{
+    TempFolder temp ("dvfile");
+    DvContext context ("Sennic", false);
+
+    const auto home = temp / "us\\er";
+    const auto folder = home + "/.config/Sennic";
+    const auto target = folder + "/sennic.dat";
+    ASSERT_EQ (dvCreateDirectory (&context, folder.c_str()), 0);
+    EXPECT_TRUE (isFolder (folder));
+    EXPECT_FALSE (isFolder (temp / "us"));
+
+    DvFile file (&context, target.c_str());
+    EXPECT_EQ (std::string (file.getParentFolder().getPath()), folder);
+
+    auto* stream = file.createOutputStream (false);
+    ASSERT_NE (stream, nullptr);
+    EXPECT_EQ (std::string (stream->getPath()), target);
+    const std::string text = "<?xml version=\"1.0\"?>\n<settings a=\"b\\c\"/>\n";
+    EXPECT_EQ (stream->write (text.data(), (std::int32_t) text.size()), (std::int32_t) text.size());
+    stream->release();
+
+    EXPECT_EQ (readFile (target), text);
+    EXPECT_TRUE (file.isFile());
+    EXPECT_TRUE (file.exists());
+    EXPECT_EQ (std::string (file.getPath()), target);
+
+    // With folder creation, a missing folder whose name holds backslashes is made whole.
+    DvFile deeper (&context, (home + "/a\\b\\/c\\.dat").c_str());
+    stream = deeper.createOutputStream (true);
+    ASSERT_NE (stream, nullptr);
+    stream->writeString ("x");
+    stream->release();
+    EXPECT_TRUE (isFolder (home + "/a\\b\\"));
+    EXPECT_EQ (readFile (home + "/a\\b\\/c\\.dat"), "x");
+}
+#endif
 
 TEST (DvFile, OutputStreamFailures)
 {
