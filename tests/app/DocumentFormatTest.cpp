@@ -3,6 +3,8 @@
 #include "DocumentFormat.h"
 #include "WebAddresses.h"
 
+#include "Base64Url.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -247,5 +249,49 @@ TEST (DocumentFormat, ElementAndAttributeCases)
         EXPECT_EQ (parsed.hasCutUp, c.cutUp != nullptr);
         if (c.cutUp != nullptr)
             EXPECT_EQ (parsed.cutUp, juce::String (c.cutUp));
+    }
+}
+
+//==============================================================================
+// A damaged file: a byte that announces a multi-byte character stands right before an
+// ampersand or a closing quote. The damaged values read with a replacement character;
+// the quote, the elements after it and their values are all still there.
+TEST (DocumentFormat, DamagedSequenceLosesNothingAfterIt)
+{
+    const auto replaced = [] (const char* before, const char* after = "")
+    {
+        return juce::String::fromUTF8 (before) + juce::String::charToString (0xFFFD) + juce::String::fromUTF8 (after);
+    };
+
+    for (int lead = 0x80; lead <= 0xFF; ++lead)
+    {
+        SCOPED_TRACE (lead);
+        const std::string b (1, (char) lead);
+
+        const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sennic>\n"
+                                 "  <text id=\"1\" data=\"one\"></text>\n"
+                                 "  <text id=\"2\" data=\"two" + b + "&amp;x" + b + "\"></text>\n"
+                                 "  <text id=\"3\" data=\"three\"></text>\n"
+                                 "  <history id=\"0\" data=\"h" + b + "\"></history>\n"
+                                 "  <history id=\"1\" data=\"h2\"></history>\n"
+                                 "  <rule id=\"0\" data=\"2 2" + b + "\"></rule>\n"
+                                 "  <rule id=\"1\" data=\"3 3\"></rule>\n"
+                                 "  <editor data=\"cut" + b + "\"></editor>\n</sennic>\n";
+
+        const std::string stored = handmadePrefix + dvBase64UrlEncode (text, false, false);
+
+        for (const auto* form : { &text, &stored })
+        {
+            const auto parsed = parseStoredDocument (form->c_str());
+
+            EXPECT_EQ (parsed.ideas[0], "one");
+            EXPECT_EQ (parsed.ideas[1], replaced ("two", "&x") + juce::String::charToString (0xFFFD));
+            EXPECT_TRUE (parsed.hasIdea[2]);
+            EXPECT_EQ (parsed.ideas[2], "three");
+            EXPECT_EQ (parsed.sections, juce::StringArray (replaced ("h"), "h2"));
+            EXPECT_EQ (parsed.rules, juce::StringArray (replaced ("2 2"), "3 3"));
+            EXPECT_TRUE (parsed.hasCutUp);
+            EXPECT_EQ (parsed.cutUp, replaced ("cut"));
+        }
     }
 }
