@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 //==============================================================================
@@ -41,6 +41,90 @@ namespace
 
         return nullptr;
     }
+
+    //==============================================================================
+    inline unsigned char foldAsciiLetter (unsigned char c) noexcept
+    {
+        return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char> (c + ('a' - 'A')) : c;
+    }
+
+    /** A hash of a text's bytes with ASCII letters folded, so texts that are equal
+        ignoring case (dvStricmp) hash alike. */
+    std::uint64_t hashIgnoringCase (const char* text) noexcept
+    {
+        std::uint64_t hash = 14695981039346656037ull;
+
+        for (auto* p = reinterpret_cast<const unsigned char*> (text); *p != 0; ++p)
+        {
+            hash ^= foldAsciiLetter (*p);
+            hash *= 1099511628211ull;
+        }
+
+        return hash ^ (hash >> 29);
+    }
+
+    /** The pool's words by their text ignoring case: for each word, the first word of
+        the pool whose text equals it ignoring case. */
+    class PoolIndex
+    {
+    public:
+        explicit PoolIndex (const std::vector<PoolWord*>& poolWords)
+            : words (poolWords)
+        {
+            size_t slotCount = 16;
+
+            while (slotCount < words.size() * 2)
+                slotCount *= 2;
+
+            slots.assign (slotCount, 0);
+            mask = slotCount - 1;
+            firstOfText.resize (words.size());
+
+            for (size_t m = 0; m < words.size(); ++m)
+                firstOfText[m] = findOrAdd (words[m]->text, static_cast<int> (m));
+        }
+
+        /** The index of the first word whose text equals text ignoring case, or -1. */
+        int find (const char* text) const
+        {
+            for (auto slot = hashIgnoringCase (text) & mask;; slot = (slot + 1) & mask)
+            {
+                const auto entry = slots[slot];
+
+                if (entry == 0)
+                    return -1;
+
+                if (dvStricmp (words[static_cast<size_t> (entry - 1)]->text, text) == 0)
+                    return entry - 1;
+            }
+        }
+
+        /** The index of the first word whose text equals word m's ignoring case. */
+        int firstWithTextOf (size_t m) const      { return firstOfText[m]; }
+
+    private:
+        const std::vector<PoolWord*>& words;
+        std::vector<int> slots;             // word index + 1, or 0 for a free slot
+        std::vector<int> firstOfText;
+        size_t mask = 0;
+
+        int findOrAdd (const char* text, int index)
+        {
+            for (auto slot = hashIgnoringCase (text) & mask;; slot = (slot + 1) & mask)
+            {
+                const auto entry = slots[slot];
+
+                if (entry == 0)
+                {
+                    slots[slot] = index + 1;
+                    return index;
+                }
+
+                if (dvStricmp (words[static_cast<size_t> (entry - 1)]->text, text) == 0)
+                    return entry - 1;
+            }
+        }
+    };
 
     //==============================================================================
     /** The words dealt into one line, slot by slot. */
@@ -92,14 +176,39 @@ namespace
         std::vector<unsigned> failedInSlot;
         int numTexts = 0;
         unsigned slotStamp = 0;
+        std::unique_ptr<PoolIndex> index;
+        long long wordsScannedForCells = 0;
 
-        const PoolWord* findCellWord (const WordCell& cell) const
+        const PoolIndex& getIndex()
         {
-            for (const auto* word : pool)
-                if (dvStricmp (word->text, cell.word.getCString()) == 0)
-                    return word;
+            if (index == nullptr)
+                index = std::make_unique<PoolIndex> (pool);
 
-            return nullptr;
+            return *index;
+        }
+
+        /** The first pool word whose text equals the cell's ignoring case, or null. A
+            few lookups scan the pool; once they have scanned as many words as it holds
+            (locked words that the pool lacks, say), the pool is indexed instead. */
+        const PoolWord* findCellWord (const WordCell& cell)
+        {
+            const auto* text = cell.word.getCString();
+
+            if (index == nullptr && wordsScannedForCells < poolSize)
+            {
+                for (const auto* word : pool)
+                {
+                    ++wordsScannedForCells;
+
+                    if (dvStricmp (word->text, text) == 0)
+                        return word;
+                }
+
+                return nullptr;
+            }
+
+            const auto found = getIndex().find (text);
+            return found < 0 ? nullptr : pool[static_cast<size_t> (found)];
         }
 
         bool passes (const PoolWord& candidate, int lineIndex, int slot, const DealtLine& line) const
@@ -136,9 +245,10 @@ namespace
 
         /** The first candidate after r, going round the pool, that passes the slot's
             tests, or the word at r when none does. Whether a word passes depends on its
-            exact text alone, so once a scan runs long, texts that failed are remembered
-            for the rest of the slot: pools of many copies of a few words cost no more
-            than a pass over the pool. */
+            text ignoring case alone (its rhyme ending too), except for the exact texts
+            "A" and "I"; so once a scan runs long, texts that failed are remembered for
+            the rest of the slot, and the scan ends when every text has failed: pools of
+            many copies or spellings of a few words cost no more than a pass over the pool. */
         const PoolWord* pickCandidate (int r, int lineIndex, int slot, const DealtLine& line)
         {
             constexpr int scanBeforeRemembering = 64;
@@ -173,18 +283,37 @@ namespace
             return pool[static_cast<size_t> (r)];
         }
 
-        /** Gives every pool word the number of its exact text. */
+        /** Gives every pool word the number of its text ignoring case. The tests tell
+            "A" from "a" and "I" from "i", so each of these four texts has a number of
+            its own. */
         void numberTexts()
         {
-            std::unordered_map<std::string_view, int> ids;
-            ids.reserve (pool.size());
+            const auto& byText = getIndex();
+            int idsOfLetters[4] = { -1, -1, -1, -1 };     // "A", "a", "I", "i"
+
             textIds.resize (pool.size());
+            numTexts = 0;
 
             for (size_t m = 0; m < pool.size(); ++m)
-                textIds[m] = ids.emplace (std::string_view (pool[m]->text), static_cast<int> (ids.size())).first->second;
+            {
+                const auto* text = pool[m]->text;
 
-            numTexts = static_cast<int> (ids.size());
-            failedInSlot.assign (ids.size(), 0);
+                if (text[0] != 0 && text[1] == 0 && std::strchr ("AaIi", text[0]) != nullptr)
+                {
+                    auto& id = idsOfLetters[std::strchr ("AaIi", text[0]) - "AaIi"];
+
+                    if (id < 0)
+                        id = numTexts++;
+
+                    textIds[m] = id;
+                    continue;
+                }
+
+                const auto first = static_cast<size_t> (byText.firstWithTextOf (m));
+                textIds[m] = first == m ? numTexts++ : textIds[first];
+            }
+
+            failedInSlot.assign (static_cast<size_t> (numTexts), 0);
         }
 
         void fillLine (int lineIndex, DealtLine& line)

@@ -160,6 +160,56 @@ TEST (SennicCutUp, PinnedCasesHoldForEverySeed)
     }
 }
 
+TEST (SennicCutUp, SpellingsOfOneWordAndLockedWordsNotInThePoolGiveTheKnownTexts)
+{
+    // Many spellings of one word, the exact "A"/"a" and "I"/"i" the tests tell apart,
+    // and locked words the pool lacks: the texts that these seeds always gave.
+    std::string ideas;
+    const char* const spellings[] = { "Love", "LOVE", "love", "loVe", "LoVe", "lovE" };
+
+    for (int i = 0; i < 96; ++i)
+    {
+        ideas += spellings[i % 6];
+        ideas += (i % 16 == 5) ? " a A I i " : (i % 16 == 11) ? " night, Light " : " ";
+    }
+
+    struct Lock { int line, slot; const char* word; };
+
+    struct Case
+    {
+        std::vector<int> rule;
+        std::vector<Lock> locks;
+        std::uint32_t seed;
+        const char* expected;
+    };
+
+    const Case cases[] =
+    {
+        { { 5, 5, 5 },    {}, 1, "Light I night a love,\nI a Light Love night,\nLight night I a love.\n" },
+        { { 5, 5, 5 },    {}, 2, "Light I a night Love,\nI a love Light night,\nI a Light night loVe.\n" },
+        { { 4, 4, 4, 4 }, {}, 3, "Night I a lovE,\nA Light LOVE night,\nLight night a Love,\nNight a lovE Light.\n" },
+        { { 4, 4 },       { { 0, 1, "&" }, { 1, 3, "&" }, { 0, 3, "x" }, { 1, 0, "love" } }, 7,
+          "Night I a LoVe,\nLove Light LoVe night.\n" },
+        { { 3, 3, 3 },    { { 0, 0, "&" }, { 1, 2, "&" }, { 2, 1, "&" } }, 11, "Night a Love,\nA LOVE night,\nI LoVe a.\n" },
+    };
+
+    for (const auto& c : cases)
+    {
+        Sennic engine;
+        setRule (engine.grid, c.rule);
+
+        for (const auto& lock : c.locks)
+        {
+            auto* cell = engine.grid.getCell (lock.line, lock.slot);
+            cell->word = lock.word;
+            cell->locked = 1;
+        }
+
+        engine.generator.setSeed (c.seed);
+        EXPECT_EQ (cutUpString (engine, ideas.c_str()), c.expected) << "seed " << c.seed;
+    }
+}
+
 TEST (SennicCutUp, SeededOneLineGridGivesTheKnownLine)
 {
     Sennic engine;
