@@ -1,6 +1,9 @@
 #include "WebLookup.h"
 #include "WebAddresses.h"
 
+#include "DvUtf8.h"
+#include "StringToLineAnalyser.h"
+
 #include <cstring>
 
 namespace
@@ -34,7 +37,9 @@ namespace
 
     void launchInDefaultBrowser (const juce::String& address)
     {
-        juce::URL (address).launchInDefaultBrowser();
+        // Not through juce::URL: it would encode the fragment after "#" and turn
+        // the "+" between search words into "%20".
+        juce::Process::openDocument (address, {});
     }
 
     BrowserLauncher& currentLauncher()
@@ -45,6 +50,14 @@ namespace
 }
 
 //==============================================================================
+bool isLookUpWordCharacter (juce::juce_wchar c)
+{
+    const auto codePoint = (std::uint32_t) c;
+
+    return codePoint >= 128
+        || ! (dvIsWhitespace ((char) codePoint) || dvIsPunctuation (codePoint));
+}
+
 std::string percentEncodeUtf8 (const juce::String& text)
 {
     std::string out;
@@ -117,7 +130,7 @@ std::string composeSearchAll (const juce::String& searchText)
     {
         const auto c = *p;
 
-        if (juce::CharacterFunctions::isLetterOrDigit (c))
+        if (isLookUpWordCharacter (c))
         {
             run += c;
         }

@@ -10,16 +10,25 @@
     Web look-ups: a word, or all the words of a text, sent to a reference site in
     the user's browser.
 
+    A word is a run of characters that are neither white space nor the punctuation
+    that the cut-up pane's word grid splits at (isLookUpWordCharacter), so a word of
+    any script stays whole and both kinds of pane agree on what a word is.
+
     The word and the search runs are percent-encoded (every UTF-8 byte except the
     unreserved A-Z a-z 0-9 - . _ ~ becomes %XX) before they enter a template, so
     nothing the writer typed can reach the command line that opens the browser, and
-    non-ASCII words arrive as their UTF-8 bytes. A composed word look-up never
+    non-ASCII words arrive as their UTF-8 bytes. Nothing else of an address is
+    encoded: it is handed to the browser exactly as composed. A composed word look-up never
     exceeds WebAddresses::maxWordLookupBytes (a longer one is not opened), an
     all-words search never exceeds WebAddresses::maxSearchAllBytes (runs that do
     not fit are left out).
 */
 
 //==============================================================================
+/** True for a character that belongs to a word: anything but the white space and
+    the punctuation at which the cut-up pane's word grid splits its text. */
+bool isLookUpWordCharacter (juce::juce_wchar c);
+
 /** Percent-encodes every byte of a UTF-8 text except the unreserved characters. */
 std::string percentEncodeUtf8 (const juce::String& text);
 
@@ -27,8 +36,8 @@ std::string percentEncodeUtf8 (const juce::String& text);
     longer than WebAddresses::maxWordLookupBytes. The template holds one "%s". */
 std::string composeWordLookup (const char* urlTemplate, const juce::String& word);
 
-/** The all-words search address: the letter-and-digit runs of the text joined by
-    "+" between the search prefix and suffix. */
+/** The all-words search address: the words of the text (runs of word characters)
+    joined by "+" between the search prefix and suffix. */
 std::string composeSearchAll (const juce::String& searchText);
 
 //==============================================================================
@@ -42,8 +51,9 @@ void openWordLookup (const char* urlTemplate, const juce::String& word);
 void openSearchAll (const juce::String& searchText);
 
 //==============================================================================
-/** What opens an address. The default makes a juce::URL of it and launches the
-    default browser; tests install one that records the address instead. */
+/** What opens an address. The default hands the address, unchanged, to the system's
+    document opener (on Linux a shell command line, which is why the writer's words
+    arrive percent-encoded); tests install one that records the address instead. */
 using BrowserLauncher = std::function<void (const juce::String& address)>;
 
 /** Replaces the launcher; an empty function brings back the default. */

@@ -56,11 +56,11 @@ void searchableTextEditor::addPopupMenuItems (juce::PopupMenu& menu, const juce:
     {
         const auto chars = text.toUTF32();
         int end = index;
-        while (end < length && juce::CharacterFunctions::isLetterOrDigit (chars[end]))
+        while (end < length && isLookUpWordCharacter (chars[end]))
             ++end;
 
         int start = end;
-        while (start > 0 && juce::CharacterFunctions::isLetterOrDigit (chars[start - 1]))
+        while (start > 0 && isLookUpWordCharacter (chars[start - 1]))
             --start;
 
         if (end - start >= 2)

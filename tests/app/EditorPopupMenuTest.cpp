@@ -9,6 +9,7 @@
 
 #include "DvStringJuce.h"
 
+#include <iterator>
 #include <vector>
 
 namespace
@@ -102,6 +103,22 @@ namespace
     }
 
     const juce::String noWordIdeaMenu = "[Edit...]|[Idea Text...]|---|5 Show Web Browser";
+
+    /** The idea pane's items 1, 2, 3, 4, 5, 101, 102, 103, 201, 202, 203 for the word "world" in "hello world". */
+    const char* const lookUpsOfWorld[] =
+    {
+        "http://" SENNIC_MAKER_HOST "/tools/sennic/thesaurus.html#http://" SENNIC_THESAURUS_HOST "/browse/world",
+        "http://" SENNIC_MAKER_HOST "/tools/sennic/dictionary.html#http://" SENNIC_DICTIONARY_HOST "/browse/world",
+        "http://" SENNIC_MAKER_HOST "/tools/sennic/search.html#http://" SENNIC_SEARCH_HOST "/search?hl=en&lr=&as_qdr=all&q=world&btnG=Search",
+        "http://" SENNIC_MAKER_HOST "/tools/sennic/search.html#http://" SENNIC_SEARCH_HOST "/search?hl=en&lr=&as_qdr=all&q=hello+world&btnG=Search",
+        "http://" SENNIC_MAKER_HOST,
+        "http://" SENNIC_RHYME_HOST "/?r=dv&l=en&m=words&s=world",
+        "http://" SENNIC_RHYME_HOST "/?r=dv&l=en&m=phonetic&s=world",
+        "http://" SENNIC_RHYME_HOST "/?r=dv&l=en&m=con&s=world",
+        "http://" SENNIC_RHYME_HOST "/?r=dv&l=de&m=words&s=world",
+        "http://" SENNIC_RHYME_HOST "/?r=dv&l=de&m=phonetic&s=world",
+        "http://" SENNIC_RHYME_HOST "/?r=dv&l=de&m=con&s=world",
+    };
 }
 
 //==============================================================================
@@ -144,6 +161,100 @@ TEST (IdeaPopupMenu, WordUnderTheMouse)
     editor.setReadOnly (true);
     full = describe (popupOnChar (editor, 0)).joinIntoString ("|");
     EXPECT_TRUE (full.contains ("18 Open... (disabled)|  19 Export... (disabled)"));
+}
+
+TEST (IdeaPopupMenu, WordsOfAnyScriptStayWhole)
+{
+    // A word is a run of anything but white space and the punctuation at which the cut-up
+    // pane splits words: letters of every script, apostrophes, hyphens and "!" included.
+    ScriptedDialogs dialogs;
+    RecordingLauncher browser;
+    auto doc = makeNewDocument();
+    auto& editor = *doc->TextEditor1;
+
+    const struct { const char* text; int index; const char* word; } cases[] =
+    {
+        { "un caf\xc3\xa9 cr\xc3\xa8me", 6, "caf\xc3\xa9" },                              // French, clicked on the accent
+        { "na\xc3\xafve", 0, "na\xc3\xafve" },
+        { "Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln", 2, "Gr\xc3\xbc\xc3\x9f" "e" },   // German
+        { "Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln", 11, "K\xc3\xb6ln" },
+        { "\xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82 \xce\xba\xce\xb1\xce\xb9", 1, "\xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82" },   // Greek
+        { "\xd1\x81\xd0\xbb\xd0\xbe\xd0\xb2\xd0\xbe, \xd0\xb4\xd0\xb5\xd0\xbb\xd0\xbe", 8, "\xd0\xb4\xd0\xb5\xd0\xbb\xd0\xbe" }, // Cyrillic
+        { "\xe6\xad\x8c\xe8\xa9\x9e \xe6\x84\x9b", 0, "\xe6\xad\x8c\xe8\xa9\x9e" },           // CJK
+        { "\xe6\xad\x8c\xe8\xa9\x9e \xe6\x84\x9b", 3, "" },                                  // a single character is no word
+        { "don't stop!", 1, "don't" },
+        { "don't stop!", 7, "stop!" },
+        { "mother-in-law", 9, "mother-in-law" },
+        { "(rain),snow", 2, "rain" },                                                   // punctuation ends a word
+        { "a,b", 0, "" },
+    };
+
+    for (auto& c : cases)
+    {
+        const auto text = juce::String::fromUTF8 (c.text);
+        SCOPED_TRACE (text + " @" + juce::String (c.index));
+        editor.setText (text, false);
+        popupOnChar (editor, c.index);
+        EXPECT_EQ (editor.clickedWord, juce::String::fromUTF8 (c.word));
+    }
+
+    // The all-words search sends the same words, whole; the look-ups send the word whole.
+    editor.setText (juce::String::fromUTF8 ("caf\xc3\xa9 na\xc3\xafve Gr\xc3\xbc\xc3\x9f" "e don't stop"), false);
+    popupOnChar (editor, 1);
+    browser.addresses.clear();
+    editor.performPopupMenuAction (4);
+    editor.performPopupMenuAction (1);
+    ASSERT_EQ (browser.addresses.size(), 2u);
+    EXPECT_EQ (browser.addresses[0], "http://" SENNIC_MAKER_HOST "/tools/sennic/search.html#http://" SENNIC_SEARCH_HOST
+                                     "/search?hl=en&lr=&as_qdr=all&q=caf%C3%A9+na%C3%AFve+Gr%C3%BC%C3%9Fe+don%27t+stop&btnG=Search");
+    EXPECT_EQ (browser.addresses[1], "http://" SENNIC_MAKER_HOST "/tools/sennic/thesaurus.html#http://" SENNIC_THESAURUS_HOST
+                                     "/browse/caf%C3%A9");
+}
+
+TEST (IdeaPopupMenu, IdeaAndCutUpPanesAgreeOnWords)
+{
+    // The same text in an idea pane and in the cut-up pane: a click on any cut-up word's place
+    // in the idea pane finds that word, and both panes search for the same words.
+    ScriptedDialogs dialogs;
+    RecordingLauncher browser;
+    auto doc = makeNewDocument();
+    auto& idea = *doc->TextEditor1;
+    auto& cutUp = *doc->LyricsTextEditor;
+
+    showGrid (*doc, "caf\xc3\xa9 na\xc3\xafve Gr\xc3\xbc\xc3\x9f" "e don't\n"
+                    "\xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82 \xd1\x81\xd0\xbb\xd0\xbe\xd0\xb2\xd0\xbe \xe6\xad\x8c\xe8\xa9\x9e stop!\n"
+                    "mother-in-law <3 x&y");
+    idea.setText (cutUp.getText(), false);
+
+    auto& grid = doc->engine.grid;
+    int cellsChecked = 0;
+
+    for (int i = 0; i < grid.getLineCount(); ++i)
+    {
+        for (int j = 0; j < grid.getWordCount (i); ++j)
+        {
+            auto* cell = grid.getCell (i, j);
+
+            if (cell->length < 2)
+                continue;
+
+            popupOnChar (idea, cell->textPosition + cell->length - 1);
+            EXPECT_EQ (idea.clickedWord, dvStringToJuceString (cell->word));
+            ++cellsChecked;
+        }
+    }
+
+    EXPECT_EQ (cellsChecked, 11);
+
+    browser.addresses.clear();
+    popupOnChar (idea, 0);
+    idea.performPopupMenuAction (4);
+    popupOnChar (cutUp, 0);
+    cutUp.performPopupMenuAction (5);
+    ASSERT_EQ (browser.addresses.size(), 2u);
+    EXPECT_EQ (browser.addresses[0], browser.addresses[1]);
+    EXPECT_TRUE (browser.addresses[0].contains ("q=caf%C3%A9+na%C3%AFve+Gr%C3%BC%C3%9Fe+don%27t+%CE%BB")) << browser.addresses[0];
+    EXPECT_TRUE (browser.addresses[0].endsWith ("+stop%21+mother-in-law+%3C3+x%26y&btnG=Search")) << browser.addresses[0];
 }
 
 TEST (IdeaPopupMenu, SelectionsAndSearches)
@@ -194,13 +305,9 @@ TEST (IdeaPopupMenu, SelectionsAndSearches)
         editor.performPopupMenuAction (id);
 
     ASSERT_EQ (browser.addresses.size(), 11u);
-    EXPECT_EQ (browser.addresses[0], juce::String (composeWordLookup (WebAddresses::thesaurusLookupUrl, "world")));
-    EXPECT_TRUE (browser.addresses[0].endsWith ("/browse/world"));
-    EXPECT_TRUE (browser.addresses[1].contains ("dictionary.html#"));
-    EXPECT_TRUE (browser.addresses[2].endsWith ("q=world&btnG=Search"));
-    EXPECT_EQ (browser.addresses[4], WebAddresses::makerSiteUrl);
-    EXPECT_TRUE (browser.addresses[6].endsWith ("&m=phonetic&s=world"));
-    EXPECT_TRUE (browser.addresses[10].endsWith ("l=de&m=con&s=world"));
+    EXPECT_EQ (browser.addresses.size(), std::size (lookUpsOfWorld));
+    for (size_t i = 0; i < browser.addresses.size() && i < std::size (lookUpsOfWorld); ++i)
+        EXPECT_EQ (browser.addresses[i], lookUpsOfWorld[i]) << "item " << i;
     pump();
     EXPECT_FALSE (doc->hasChangedSinceSaved());
 
@@ -304,8 +411,21 @@ TEST (CutUpPopupMenu, WordsLocksAndSearches)
     for (int id : { 2, 3, 4, 5, 101, 102, 103, 201, 202, 203 })
         editor.performPopupMenuAction (id);
     ASSERT_EQ (browser.addresses.size(), 10u);
-    EXPECT_TRUE (browser.addresses[0].endsWith ("/browse/on"));
-    EXPECT_TRUE (browser.addresses[3].endsWith ("q=the+rain+falls+on+me&btnG=Search"));
+    const char* const lookUpsOfOn[] =
+    {
+        "http://" SENNIC_MAKER_HOST "/tools/sennic/thesaurus.html#http://" SENNIC_THESAURUS_HOST "/browse/on",
+        "http://" SENNIC_MAKER_HOST "/tools/sennic/dictionary.html#http://" SENNIC_DICTIONARY_HOST "/browse/on",
+        "http://" SENNIC_MAKER_HOST "/tools/sennic/search.html#http://" SENNIC_SEARCH_HOST "/search?hl=en&lr=&as_qdr=all&q=on&btnG=Search",
+        "http://" SENNIC_MAKER_HOST "/tools/sennic/search.html#http://" SENNIC_SEARCH_HOST "/search?hl=en&lr=&as_qdr=all&q=the+rain+falls+on+me&btnG=Search",
+        "http://" SENNIC_RHYME_HOST "/?r=dv&l=en&m=words&s=on",
+        "http://" SENNIC_RHYME_HOST "/?r=dv&l=en&m=phonetic&s=on",
+        "http://" SENNIC_RHYME_HOST "/?r=dv&l=en&m=con&s=on",
+        "http://" SENNIC_RHYME_HOST "/?r=dv&l=de&m=words&s=on",
+        "http://" SENNIC_RHYME_HOST "/?r=dv&l=de&m=phonetic&s=on",
+        "http://" SENNIC_RHYME_HOST "/?r=dv&l=de&m=con&s=on",
+    };
+    for (size_t i = 0; i < browser.addresses.size(); ++i)
+        EXPECT_EQ (browser.addresses[i], lookUpsOfOn[i]) << "item " << i;
     pump();
     EXPECT_FALSE (doc->hasChangedSinceSaved());
 

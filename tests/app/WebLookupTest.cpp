@@ -4,6 +4,7 @@
 #include "WebLookup.h"
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,44 @@ namespace
     };
 
     bool endsWith (const juce::String& s, const char* tail)   { return s.endsWith (juce::String (tail)); }
+
+    /** A fake xdg-open, first on PATH while this lives, that writes the address it is given
+        to a file (whole, through a rename). */
+    struct FakeOpener
+    {
+        FakeOpener()
+        {
+            folder.createDirectory();
+            const auto script = folder.getChildFile ("xdg-open");
+            script.replaceWithText ("#!/bin/sh\nprintf '%s' \"$1\" > '" + received.getFullPathName() + ".part'\n"
+                                    "mv '" + received.getFullPathName() + ".part' '" + received.getFullPathName() + "'\n",
+                                    false, false, "\n");
+            script.setExecutePermission (true);
+            setenv ("PATH", (folder.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+        }
+
+        ~FakeOpener()
+        {
+            setenv ("PATH", oldPath.toRawUTF8(), 1);
+            folder.deleteRecursively();
+        }
+
+        /** Runs a look-up through the real launcher and answers what the opener was given. */
+        juce::String receive (const std::function<void()>& open)
+        {
+            received.deleteFile();
+            open();
+
+            for (int i = 0; i < 400 && ! received.existsAsFile(); ++i)
+                juce::Thread::sleep (25);
+
+            return received.loadFileAsString();
+        }
+
+        const juce::String oldPath { std::getenv ("PATH") != nullptr ? std::getenv ("PATH") : "" };
+        const juce::File folder { juce::File::createTempFile ("sennic-opener") };
+        const juce::File received { folder.getChildFile ("received.txt") };
+    };
 
     /** Characters that mean something to a shell inside double quotes, or end the quotes. */
     bool holdsShellCharacters (const juce::String& s)
@@ -45,31 +84,46 @@ TEST (WebLookup, TemplatesHaveTheirFixedPathsAndKeys)
     EXPECT_EQ (search.substr (0, search.find ("q=") + 2), std::string (WebAddresses::searchAllLookupUrlPrefix));
 }
 
-TEST (WebLookup, WordLookupsComposeTheTemplates)
+TEST (WebLookup, WordLookupsComposeWholeAddresses)
 {
-    struct Case { const char* urlTemplate; const char* word; const char* start; const char* end; };
+    struct Case { const char* urlTemplate; juce::String word; const char* address; };
+
+    const auto cafe = juce::String::fromUTF8 ("caf\xc3\xa9");
+    const auto gruesse = juce::String::fromUTF8 ("Gr\xc3\xbc\xc3\x9f" "e");
 
     const Case cases[] =
     {
-        { WebAddresses::thesaurusLookupUrl,  "rain", "http://sennic.example/tools/sennic/thesaurus.html#http://",  "/browse/rain" },
-        { WebAddresses::dictionaryLookupUrl, "rain", "http://sennic.example/tools/sennic/dictionary.html#http://", "/browse/rain" },
-        { WebAddresses::searchLookupUrl,     "rain", "http://sennic.example/tools/sennic/search.html#http://",     "/search?hl=en&lr=&as_qdr=all&q=rain&btnG=Search" },
-        { WebAddresses::rhymeWordsLookupUrl,            "rain", "http://", "/?r=dv&l=en&m=words&s=rain" },
-        { WebAddresses::rhymePhoneticLookupUrl,         "rain", "http://", "&m=phonetic&s=rain" },
-        { WebAddresses::rhymeConsonantsLookupUrl,       "rain", "http://", "/?r=dv&l=en&m=con&s=rain" },
-        { WebAddresses::germanRhymeWordsLookupUrl,      "Regen", "http://", "/?r=dv&l=de&m=words&s=Regen" },
-        { WebAddresses::germanRhymePhoneticLookupUrl,   "Regen", "http://", "/?r=dv&l=de&m=phonetic&s=Regen" },
-        { WebAddresses::germanRhymeConsonantsLookupUrl, "Regen", "http://", "/?r=dv&l=de&m=con&s=Regen" },
+        { WebAddresses::thesaurusLookupUrl,  "rain",
+          "http://" SENNIC_MAKER_HOST "/tools/sennic/thesaurus.html#http://" SENNIC_THESAURUS_HOST "/browse/rain" },
+        { WebAddresses::dictionaryLookupUrl, "rain",
+          "http://" SENNIC_MAKER_HOST "/tools/sennic/dictionary.html#http://" SENNIC_DICTIONARY_HOST "/browse/rain" },
+        { WebAddresses::searchLookupUrl,     "rain",
+          "http://" SENNIC_MAKER_HOST "/tools/sennic/search.html#http://" SENNIC_SEARCH_HOST "/search?hl=en&lr=&as_qdr=all&q=rain&btnG=Search" },
+        { WebAddresses::rhymeWordsLookupUrl,            "rain",  "http://" SENNIC_RHYME_HOST "/?r=dv&l=en&m=words&s=rain" },
+        { WebAddresses::rhymePhoneticLookupUrl,         "rain",  "http://" SENNIC_RHYME_HOST "/?r=dv&l=en&m=phonetic&s=rain" },
+        { WebAddresses::rhymeConsonantsLookupUrl,       "rain",  "http://" SENNIC_RHYME_HOST "/?r=dv&l=en&m=con&s=rain" },
+        { WebAddresses::germanRhymeWordsLookupUrl,      "Regen", "http://" SENNIC_RHYME_HOST "/?r=dv&l=de&m=words&s=Regen" },
+        { WebAddresses::germanRhymePhoneticLookupUrl,   "Regen", "http://" SENNIC_RHYME_HOST "/?r=dv&l=de&m=phonetic&s=Regen" },
+        { WebAddresses::germanRhymeConsonantsLookupUrl, "Regen", "http://" SENNIC_RHYME_HOST "/?r=dv&l=de&m=con&s=Regen" },
+
+        // Words of other scripts arrive as their percent-encoded UTF-8 bytes; nothing else is encoded.
+        { WebAddresses::thesaurusLookupUrl, cafe,
+          "http://" SENNIC_MAKER_HOST "/tools/sennic/thesaurus.html#http://" SENNIC_THESAURUS_HOST "/browse/caf%C3%A9" },
+        { WebAddresses::searchLookupUrl, gruesse,
+          "http://" SENNIC_MAKER_HOST "/tools/sennic/search.html#http://" SENNIC_SEARCH_HOST
+          "/search?hl=en&lr=&as_qdr=all&q=Gr%C3%BC%C3%9Fe&btnG=Search" },
+        { WebAddresses::germanRhymeWordsLookupUrl, gruesse, "http://" SENNIC_RHYME_HOST "/?r=dv&l=de&m=words&s=Gr%C3%BC%C3%9Fe" },
+        { WebAddresses::dictionaryLookupUrl, "don't",
+          "http://" SENNIC_MAKER_HOST "/tools/sennic/dictionary.html#http://" SENNIC_DICTIONARY_HOST "/browse/don%27t" },
     };
 
     for (auto& c : cases)
     {
         RecordingLauncher recorder;
-        openWordLookup (c.urlTemplate, juce::String (c.word));
+        openWordLookup (c.urlTemplate, c.word);
 
         ASSERT_EQ (recorder.addresses.size(), 1u) << c.urlTemplate;
-        EXPECT_TRUE (recorder.addresses[0].startsWith (c.start)) << recorder.addresses[0];
-        EXPECT_TRUE (endsWith (recorder.addresses[0], c.end)) << recorder.addresses[0];
+        EXPECT_EQ (recorder.addresses[0], juce::String (c.address));
     }
 }
 
@@ -82,28 +136,38 @@ TEST (WebLookup, MakerSiteOpensBare)
     EXPECT_EQ (recorder.addresses[0], "http://sennic.example");
 }
 
-TEST (WebLookup, SearchAllJoinsLetterAndDigitRuns)
+TEST (WebLookup, SearchAllJoinsTheWords)
 {
-    struct Case { const char* text; const char* end; };
+    // A word is what the cut-up pane takes as one: a run of anything but white space and
+    // the punctuation " ( ) * + , . / : ; = > ? [ \ ] and tab.
+    struct Case { juce::String text; const char* query; };
 
     const Case cases[] =
     {
-        { "Hello, big  world!",         "q=Hello+big+world&btnG=Search" },
-        { "",                           "q=&btnG=Search" },
-        { "  ,.;!? -- ",                "q=&btnG=Search" },
-        { "don't stop",                 "q=don+t+stop&btnG=Search" },
-        { "4 4 4 4",                    "q=4+4+4+4&btnG=Search" },
-        { "\n\nline one\r\nline_two\n", "q=line+one+line+two&btnG=Search" },
+        { "Hello, big  world!",         "Hello+big+world%21" },
+        { "",                           "" },
+        { "  ,.;?()[]\"*+/:=> \t ",     "" },
+        { "don't stop",                 "don%27t+stop" },
+        { "mother-in-law a<b a>b",      "mother-in-law+a%3Cb+a+b" },
+        { "4 4 4 4",                    "4+4+4+4" },
+        { "\n\nline one\r\nline_two\n", "line+one+line_two" },
+        { juce::String::fromUTF8 ("caf\xc3\xa9 na\xc3\xafve Gr\xc3\xbc\xc3\x9f" "e don't stop"),
+          "caf%C3%A9+na%C3%AFve+Gr%C3%BC%C3%9Fe+don%27t+stop" },
+        { juce::String::fromUTF8 ("\xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82, \xd1\x81\xd0\xbb\xd0\xbe\xd0\xb2\xd0\xbe"),   // Greek, Cyrillic
+          "%CE%BB%CF%8C%CE%B3%CE%BF%CF%82+%D1%81%D0%BB%D0%BE%D0%B2%D0%BE" },
+        { juce::String::fromUTF8 ("\xe6\xad\x8c\xe8\xa9\x9e\xe3\x80\x80\xe6\x84\x9b"),       // CJK; the ideographic space is no separator
+          "%E6%AD%8C%E8%A9%9E%E3%80%80%E6%84%9B" },
     };
 
     for (auto& c : cases)
     {
         RecordingLauncher recorder;
-        openSearchAll (juce::String (c.text));
+        openSearchAll (c.text);
 
         ASSERT_EQ (recorder.addresses.size(), 1u);
-        EXPECT_TRUE (recorder.addresses[0].startsWith (WebAddresses::searchAllLookupUrlPrefix));
-        EXPECT_TRUE (endsWith (recorder.addresses[0], c.end)) << c.text << " -> " << recorder.addresses[0];
+        EXPECT_EQ (recorder.addresses[0], juce::String (WebAddresses::searchAllLookupUrlPrefix) + c.query + "&btnG=Search") << c.text;
+        EXPECT_EQ (recorder.addresses[0], juce::String ("http://" SENNIC_MAKER_HOST "/tools/sennic/search.html#http://" SENNIC_SEARCH_HOST
+                                                        "/search?hl=en&lr=&as_qdr=all&q=") + c.query + "&btnG=Search");
     }
 }
 
@@ -145,8 +209,6 @@ TEST (WebLookup, UnsafeWordsArriveEncodedAndNothingRuns)
             if (c.encoded != nullptr)
                 EXPECT_TRUE (address.contains (c.encoded)) << address;
 
-            // What JUCE makes of it before handing it to the shell stays free of shell characters too.
-            EXPECT_FALSE (holdsShellCharacters (juce::URL (address).toString (true))) << address;
         }
     }
 
@@ -158,35 +220,46 @@ TEST (WebLookup, UnsafeWordsArriveEncodedAndNothingRuns)
         EXPECT_FALSE (holdsShellCharacters (recorder.addresses[0])) << recorder.addresses[0];
     }
 
-    // Through the real launcher as well, with a fake xdg-open first on PATH that records what
-    // the shell hands it: the encoded address arrives whole and nothing of the word runs.
-    juce::TemporaryFile binFolder;
-    ASSERT_TRUE (binFolder.getFile().createDirectory());
-    const auto received = binFolder.getFile().getChildFile ("received.txt");
-    const auto fakeOpener = binFolder.getFile().getChildFile ("xdg-open");
-    ASSERT_TRUE (fakeOpener.replaceWithText ("#!/bin/sh\nprintf '%s' \"$1\" > '" + received.getFullPathName() + "'\n", false, false, "\n"));
-    ASSERT_TRUE (fakeOpener.setExecutePermission (true));
+    EXPECT_FALSE (marker.exists());
+}
 
-    const juce::String oldPath (std::getenv ("PATH") != nullptr ? std::getenv ("PATH") : "");
-    setenv ("PATH", (binFolder.getFile().getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+TEST (WebLookup, TheLauncherHandsOverTheAddressAsComposed)
+{
+    // Through the real launcher, with a fake xdg-open first on PATH that records what the
+    // shell hands it: every address arrives exactly as composed, its fragment and its "+"
+    // untouched, and nothing of a word runs.
+    const auto marker = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("sennic-lookup-marker-" + juce::String (juce::Random::getSystemRandom().nextInt (1 << 30)));
+    marker.deleteFile();
+    const auto hostile = "`touch " + marker.getFullPathName() + "`$(id)";
+    const auto words = juce::String::fromUTF8 ("caf\xc3\xa9 na\xc3\xafve Gr\xc3\xbc\xc3\x9f" "e don't stop");
 
-    openWordLookup (WebAddresses::thesaurusLookupUrl, "`touch " + marker.getFullPathName() + "`$(id)");
+    FakeOpener opener;
 
-    for (int i = 0; i < 100 && ! received.existsAsFile(); ++i)
-        juce::Thread::sleep (50);
+    struct Case { std::function<void()> open; std::string expected; };
 
-    juce::Thread::sleep (100);
-    setenv ("PATH", oldPath.toRawUTF8(), 1);
+    const Case cases[] =
+    {
+        { [] { openWordLookup (WebAddresses::thesaurusLookupUrl, "rain"); },
+          "http://" SENNIC_MAKER_HOST "/tools/sennic/thesaurus.html#http://" SENNIC_THESAURUS_HOST "/browse/rain" },
+        { [] { openWordLookup (WebAddresses::searchLookupUrl, "rain"); },
+          "http://" SENNIC_MAKER_HOST "/tools/sennic/search.html#http://" SENNIC_SEARCH_HOST "/search?hl=en&lr=&as_qdr=all&q=rain&btnG=Search" },
+        { [&] { openSearchAll (words); },
+          "http://" SENNIC_MAKER_HOST "/tools/sennic/search.html#http://" SENNIC_SEARCH_HOST
+          "/search?hl=en&lr=&as_qdr=all&q=caf%C3%A9+na%C3%AFve+Gr%C3%BC%C3%9Fe+don%27t+stop&btnG=Search" },
+        { [] { openWordLookup (WebAddresses::germanRhymePhoneticLookupUrl, "Regen"); },
+          "http://" SENNIC_RHYME_HOST "/?r=dv&l=de&m=phonetic&s=Regen" },
+        { [] { openInBrowser (WebAddresses::makerSiteUrl); }, "http://" SENNIC_MAKER_HOST },
+        { [&] { openWordLookup (WebAddresses::thesaurusLookupUrl, hostile); },
+          composeWordLookup (WebAddresses::thesaurusLookupUrl, hostile) },
+    };
 
-    ASSERT_TRUE (received.existsAsFile());
-    const auto opened = received.loadFileAsString();
-    EXPECT_TRUE (opened.startsWith ("http://sennic.example/tools/sennic/thesaurus.html#")) << opened;
-    EXPECT_TRUE (opened.contains ("60touch")) << opened;     // the backtick, encoded
-    EXPECT_TRUE (opened.contains ("24")) << opened;          // the dollar, encoded
-    EXPECT_FALSE (holdsShellCharacters (opened)) << opened;
+    for (auto& c : cases)
+        EXPECT_EQ (opener.receive (c.open), juce::String (c.expected));
+
+    EXPECT_TRUE (composeWordLookup (WebAddresses::thesaurusLookupUrl, hostile).find ("%60touch") != std::string::npos);
     EXPECT_FALSE (marker.exists());
     marker.deleteFile();
-    binFolder.getFile().deleteRecursively();
 }
 
 TEST (WebLookup, AddressesNeverExceedTheirLimits)
