@@ -30,11 +30,34 @@ namespace
             return false;
 
         FUZZ_CHECK (v >= text && valueLength >= 0 && v + valueLength <= text + element.getByteLength());
+
+        // ASCII bytes never sit inside a character, damaged or not: the value ends at the
+        // first quote after the pattern, which stands before the tag's first ">".
+        FUZZ_CHECK (v[valueLength] == '"');
+        FUZZ_CHECK (std::memchr (v, '"', (size_t) valueLength) == nullptr);
+        FUZZ_CHECK (std::memchr (text + 1, '>', (size_t) (v - text - 1)) == nullptr);
         value = dvXmlDecodeEntities (v, valueLength);
         FUZZ_CHECK (value.getByteLength() <= valueLength);
         if (raw != nullptr)
             *raw = v;
         return true;
+    }
+
+    /** The first byte offset within length where the ASCII pattern stands, letters
+        compared without case; -1 when it does not. */
+    int findIgnoringCase (const char* text, int length, const std::string& pattern)
+    {
+        const auto lower = [] (char c) { return (c >= 'A' && c <= 'Z') ? (char) (c + 32) : c; };
+
+        for (int i = 0; i + (int) pattern.size() <= length; ++i)
+        {
+            size_t j = 0;
+            while (j < pattern.size() && lower (text[i + (int) j]) == lower (pattern[j]))
+                ++j;
+            if (j == pattern.size())
+                return i;
+        }
+        return -1;
     }
 
     /** Walks every element of one name, the range moving past each element found. */
@@ -59,6 +82,15 @@ namespace
 
             FUZZ_CHECK (offset + element.getByteLength() <= length);
             FUZZ_CHECK (std::memcmp (start + offset, element.getCString(), (size_t) element.getByteLength()) == 0);
+
+            // The element starts at the first opening pattern and ends at the first
+            // closing pattern after it, byte for byte: no damaged character hides one.
+            const std::string opening = std::string ("<") + tagName;
+            const std::string closing = std::string ("</") + tagName + ">";
+            FUZZ_CHECK (findIgnoringCase (start, offset + (int) opening.size(), opening) == offset);
+            const int closingAt = findIgnoringCase (element.getCString() + opening.size(),
+                                                    element.getByteLength() - (int) opening.size(), closing);
+            FUZZ_CHECK (closingAt == element.getByteLength() - (int) opening.size() - (int) closing.size());
             handle (element);
 
             const int consumed = offset + element.getByteLength();
