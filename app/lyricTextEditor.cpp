@@ -37,35 +37,93 @@ void lyricTextEditor::showCutUp()
 
     clear();
 
+    // Each insert makes the editor lay out its whole text again, so the words and
+    // separators that share a font are collected and inserted as one text: only a
+    // change between plain and bold costs an insert of its own. Word wrap (the
+    // document sets the pane up multi-line with it) is off while the text is built,
+    // so that those layouts never break long words into lines, which costs the
+    // editor a measurement of the whole rest of the word per line. The caret and
+    // the scrolling to it are left aside until the end too: each of them costs
+    // the editor more passes over its whole text on every insert.
+    const bool wrapped = isMultiLine();
+    const bool caretShown = isCaretVisible();
+
+    if (wrapped)
+        setMultiLine (true, false);
+
+    if (caretShown)
+        setCaretVisible (false);
+
+    setScrollToShowCursor (false);
+
+    juce::MemoryOutputStream run;
+    bool runIsBold = false;
+    int runStart = 0;
+    int runLength = 0;
+
+    auto insertRun = [&]
+    {
+        if (runLength > 0)
+        {
+            setFont (runIsBold ? boldFont() : plainFont());
+            insertTextAtCaret (run.toUTF8());
+        }
+
+        run.reset();
+        runLength = 0;
+        runStart = getTotalNumChars();
+    };
+
+    auto append = [&] (const juce::String& text)
+    {
+        run << text;
+        runLength += text.length();
+    };
+
     const int lineCount = grid.getLineCount();
 
     for (int i = 0; i < lineCount; ++i)
     {
         const int n = grid.getWordCount (i);
-        juce::String lineSoFar;
+        bool lineShown = false;
 
         for (int j = 0; j < n; ++j)
         {
             auto* cell = grid.getCell (i, j);
+            const bool bold = cell->locked == 1;
 
-            setFont (cell->locked == 1 ? boldFont() : plainFont());
-            cell->textPosition = getTotalNumChars();
+            if (bold != runIsBold)
+            {
+                insertRun();
+                runIsBold = bold;
+            }
+
+            cell->textPosition = runStart + runLength;
 
             const auto word = dvStringToJuceString (cell->word);
-            lineSoFar += word;
-            insertTextAtCaret (word);
+            append (word);
+            lineShown = lineShown || word.trim().isNotEmpty();
 
-            if (lineSoFar.trim().isNotEmpty())
+            if (lineShown)
             {
                 if (j == n - 1)
-                    insertTextAtCaret (juce::String (i == lineCount - 1 ? "." : ",") + "\n");
+                    append (juce::String (i == lineCount - 1 ? "." : ",") + "\n");
                 else
-                    insertTextAtCaret (" ");
+                    append (" ");
             }
         }
     }
 
+    insertRun();
     setFont (plainFont());
+
+    setScrollToShowCursor (true);
+
+    if (caretShown)
+        setCaretVisible (true);
+
+    if (wrapped)
+        setMultiLine (true, true);
 }
 
 void lyricTextEditor::setCutUpText (const juce::String& text)
