@@ -2,17 +2,12 @@
 
 #include "DvContext.h"
 #include "InstanceHandOver.h"
+#include "InstanceLock.h"
 #include "UpdateCheck.h"
 #include "sennic_Window.h"
 
 namespace
 {
-    /** The name of JUCE's single-instance lock for an application name. */
-    juce::String lockNameFor (const juce::String& applicationName)
-    {
-        return "juceAppLock_" + applicationName;
-    }
-
     bool isQuote (juce::juce_wchar c)
     {
         return c == '"' || c == '\'';
@@ -43,7 +38,15 @@ juce::JUCEApplicationBase* createSennicApplication()
 
 const juce::String sennicApplication::getApplicationName()     { return "Sennic"; }
 const juce::String sennicApplication::getApplicationVersion()  { return "1.0"; }
-bool sennicApplication::moreThanOneInstanceAllowed()           { return false; }
+
+bool sennicApplication::moreThanOneInstanceAllowed()
+{
+   #if JUCE_LINUX
+    return true;
+   #else
+    return false;
+   #endif
+}
 
 juce::String sennicApplication::makeHandOverText (const juce::String& applicationName, const juce::String& commandLine)
 {
@@ -53,16 +56,23 @@ juce::String sennicApplication::makeHandOverText (const juce::String& applicatio
 //==============================================================================
 void sennicApplication::initialise (const juce::String& commandLine)
 {
-    initialised = true;
-
-    // Where JUCE cannot hand a second start's command line over (Linux), listen for it
-    // before anything else, so that no second start in between is lost. Only the program
-    // itself, started by JUCE with this factory, holds the single-instance lock and listens.
+    // Where JUCE cannot hand a second start's command line over (Linux), the program
+    // keeps one instance per user itself. Only the program, started by JUCE with this
+    // factory, takes the lock and listens, before anything else, so that no second
+    // start in between is lost.
     if (juce::JUCEApplicationBase::createInstance == &createSennicApplication)
     {
+       #if JUCE_LINUX
+        if (handOverToRunningInstance())
+        {
+            quit();
+            return;
+        }
+       #endif
+
         const auto name = getApplicationName();
 
-        handOver = std::make_unique<InstanceHandOver> (lockNameFor (name), [this, name] (const juce::String& text)
+        handOver = std::make_unique<InstanceHandOver> (name, [this, name] (const juce::String& text)
         {
             if (text.startsWith (name + "/"))
                 anotherInstanceStarted (text.substring (name.length() + 1));
@@ -88,25 +98,30 @@ void sennicApplication::initialise (const juce::String& commandLine)
 
 void sennicApplication::shutdown()
 {
-    // A second start never got past JUCE's single-instance lock: where JUCE's own
-    // hand-over does nothing, hand the command line over here.
-    if (! initialised)
-    {
-        // A relative path means this process's folder, which the running one does not know.
-        auto commandLine = getCommandLineParameters().trim();
-        const auto path = withoutEnclosingQuotes (commandLine);
-
-        if (path.isNotEmpty() && ! juce::File::isAbsolutePath (path))
-            commandLine = juce::File::getCurrentWorkingDirectory().getChildFile (path).getFullPathName();
-
-        InstanceHandOver::send (lockNameFor (getApplicationName()),
-                                makeHandOverText (getApplicationName(), commandLine));
-        return;
-    }
-
     handOver.reset();
     window.reset();
     context.reset();
+    instanceLock.reset();
+}
+
+/** Takes this user's single-instance lock. When another start of this user holds it,
+    the command line goes to that one and the answer is true. When it cannot be handed
+    over (no listener of this user answers), this start goes on with a window of its own. */
+bool sennicApplication::handOverToRunningInstance()
+{
+    instanceLock = std::make_unique<InstanceLock> (getApplicationName());
+
+    if (instanceLock->isHeld())
+        return false;
+
+    // A relative path means this process's folder, which the running one does not know.
+    auto commandLine = getCommandLineParameters().trim();
+    const auto path = withoutEnclosingQuotes (commandLine);
+
+    if (path.isNotEmpty() && ! juce::File::isAbsolutePath (path))
+        commandLine = juce::File::getCurrentWorkingDirectory().getChildFile (path).getFullPathName();
+
+    return InstanceHandOver::send (getApplicationName(), makeHandOverText (getApplicationName(), commandLine));
 }
 
 //==============================================================================

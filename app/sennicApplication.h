@@ -4,12 +4,13 @@
 
 class DvContext;
 class InstanceHandOver;
+class InstanceLock;
 class sennic_Window;
 
 //==============================================================================
 /**
-    The program's JUCE application: one instance at a time, a second start handing
-    its command line to the running one. It builds the application context and the
+    The program's JUCE application: one instance at a time for each user, a second
+    start handing its command line to the running one. It builds the application context and the
     main window, runs the version check at start when the option is on, and opens the
     document named on the command line or handed over by a second start.
 */
@@ -29,7 +30,8 @@ public:
     const juce::String getApplicationName() override;
     const juce::String getApplicationVersion() override;
 
-    /** False: one instance at a time. */
+    /** False, except on Linux: there the program holds a single-instance lock of each
+        user itself (InstanceLock), JUCE's own lock being one for the whole machine. */
     bool moreThanOneInstanceAllowed() override;
 
     /** Opens the document that a second start names (enclosing quotes removed). */
@@ -49,8 +51,10 @@ public:
     std::unique_ptr<DvContext> context;
 
 private:
+    bool handOverToRunningInstance();
+
+    std::unique_ptr<InstanceLock> instanceLock;
     std::unique_ptr<InstanceHandOver> handOver;
-    bool initialised = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (sennicApplication)
 };

@@ -3,11 +3,15 @@
 #include "InstanceHandOver.h"
 #include "sennicApplication.h"
 
+#include <linux/sockios.h>
+#include <poll.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -17,6 +21,48 @@ namespace
     {
         static int counter = 0;
         return "sennic-test-" + juce::String ((int) ::getpid()) + "-" + juce::String (++counter);
+    }
+
+    /** The abstract address of a socket name. */
+    socklen_t addressOf (const std::string& socketName, sockaddr_un& address)
+    {
+        address = {};
+        address.sun_family = AF_UNIX;
+        std::memcpy (address.sun_path + 1, socketName.data(), socketName.size());
+        return (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + socketName.size());
+    }
+
+    /** A raw connection to the listener of a name, as any program of the user could make. */
+    int connectTo (const juce::String& name)
+    {
+        const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address;
+        const auto length = addressOf (InstanceHandOver::getSocketName (name), address);
+
+        if (::connect (fd, reinterpret_cast<sockaddr*> (&address), length) != 0)
+        {
+            ::close (fd);
+            return -1;
+        }
+
+        return fd;
+    }
+
+    /** Lets the message loop run until a condition holds or a generous limit passes. */
+    template <typename Condition>
+    bool pumpUntil (Condition condition, int limitMs = 10000)
+    {
+        const auto start = juce::Time::getMillisecondCounter();
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() - start > (juce::uint32) limitMs)
+                return false;
+
+            pumpMessages (10);
+        }
+
+        return true;
     }
 }
 
@@ -38,18 +84,21 @@ TEST (InstanceHandOver, ASecondStartsTextReachesTheListener)
     EXPECT_EQ (received[1], "Sennic/");
 
     // Bytes that are not UTF-8 arrive as replacement characters.
-    const int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    const auto utf8 = ("sennic-hand-over-" + name).toStdString();
-    std::memcpy (address.sun_path + 1, utf8.data(), utf8.size());
-    ASSERT_EQ (::connect (fd, reinterpret_cast<sockaddr*> (&address), (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + utf8.size())), 0);
+    const int fd = connectTo (name);
+    ASSERT_GE (fd, 0);
     ASSERT_EQ (::write (fd, "Sennic/\xff\xc3", 9), 9);
     ::close (fd);
     pumpMessages (200);
 
     ASSERT_EQ (received.size(), 3);
     EXPECT_EQ (received[2], juce::String::fromUTF8 ("Sennic/\xef\xbf\xbd\xef\xbf\xbd"));
+}
+
+TEST (InstanceHandOver, TheSocketNameCarriesTheUser)
+{
+    const auto socketName = InstanceHandOver::getSocketName ("Sennic");
+    EXPECT_EQ (socketName, "sennic-hand-over-Sennic-" + std::to_string (::geteuid()));
+    EXPECT_NE (InstanceHandOver::getSocketName ("Other"), socketName);
 }
 
 TEST (InstanceHandOver, NobodyListeningMeansNothingWasSent)
@@ -115,30 +164,167 @@ TEST (InstanceHandOver, HugeTextsAreCut)
     EXPECT_EQ (received[0].length(), InstanceHandOver::largestText);
 }
 
-TEST (InstanceHandOver, ASenderThatStallsDoesNotHoldTheProgram)
+TEST (InstanceHandOver, ATricklingSenderDoesNotHoldTheMessageThread)
 {
     const auto name = uniqueName();
-    int received = 0;
-    InstanceHandOver listener (name, [&] (const juce::String&) { ++received; });
+    juce::StringArray received;
+    InstanceHandOver listener (name, [&] (const juce::String& text) { received.add (text); });
 
-    // Connects and writes nothing for a long time: the listener gives up after a second.
-    std::thread staller ([name]
+    const std::string text = "Sennic//home/me/" + std::string (80, 'x') + ".sennic";
+    std::atomic<bool> postedMessageRan { false }, ranWhileSending { false }, finished { false };
+
+    // Sends one byte every 100 ms. Once the listener has read the first one it is busy
+    // with this connection; a message posted then must still run before the sender is
+    // through (over 9 s later), and the text still arrives whole.
+    std::thread trickler ([&]
     {
-        const int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        const auto utf8 = ("sennic-hand-over-" + name).toStdString();
-        std::memcpy (address.sun_path + 1, utf8.data(), utf8.size());
-        ::connect (fd, reinterpret_cast<sockaddr*> (&address), (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + utf8.size()));
-        juce::Thread::sleep (3000);
-        ::close (fd);
+        const int fd = connectTo (name);
+
+        if (fd >= 0)
+        {
+            ::send (fd, text.data(), 1, MSG_NOSIGNAL);
+
+            for (int i = 0; i < 1000; ++i)
+            {
+                int unread = 0;
+
+                if (::ioctl (fd, SIOCOUTQ, &unread) != 0 || unread == 0)
+                    break;
+
+                juce::Thread::sleep (10);
+            }
+
+            juce::MessageManager::callAsync ([&] { postedMessageRan = true; });
+
+            size_t done = 1;
+
+            for (; done < text.size() && ! postedMessageRan; ++done)
+            {
+                juce::Thread::sleep (100);
+                ::send (fd, text.data() + done, 1, MSG_NOSIGNAL);
+            }
+
+            ranWhileSending = postedMessageRan.load();
+            ::send (fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+            ::close (fd);
+        }
+
+        finished = true;
     });
 
-    const auto start = juce::Time::getMillisecondCounter();
-    pumpMessages (1500);
-    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2500u);
-    staller.join();
-    EXPECT_EQ (received, 0);
+    pumpUntil ([&] { return finished.load(); }, 30000);
+    trickler.join();
+    EXPECT_TRUE (ranWhileSending);
+
+    EXPECT_TRUE (pumpUntil ([&] { return received.size() == 1; }));
+    ASSERT_EQ (received.size(), 1);
+    EXPECT_EQ (received[0], juce::String (text));
+}
+
+TEST (InstanceHandOver, SendersThatStallDoNotStopOthers)
+{
+    const auto name = uniqueName();
+    juce::StringArray received;
+    InstanceHandOver listener (name, [&] (const juce::String& text) { received.add (text); });
+
+    // More silent connections than are read at once: the oldest are dropped, and a
+    // sender that has something to say still gets through.
+    std::vector<int> stalled;
+
+    for (int i = 0; i < 3 * InstanceHandOver::largestConnectionCount; ++i)
+    {
+        stalled.push_back (connectTo (name));
+        pumpMessages (5);
+    }
+
+    std::atomic<bool> sent { false };
+    std::thread sender ([&] { sent = InstanceHandOver::send (name, "Sennic//home/me/a.sennic"); });
+
+    EXPECT_TRUE (pumpUntil ([&] { return received.size() == 1; }));
+    sender.join();
+    EXPECT_TRUE (sent);
+    ASSERT_EQ (received.size(), 1);
+    EXPECT_EQ (received[0], "Sennic//home/me/a.sennic");
+
+    for (auto fd : stalled)
+        if (fd >= 0)
+            ::close (fd);
+
+    pumpMessages (100);
+    EXPECT_EQ (received.size(), 1);
+}
+
+TEST (InstanceHandOver, AListenerOfAnotherUserGetsNothing)
+{
+    const passwd* nobody = ::getpwnam ("nobody");
+
+    if (::geteuid() != 0 || nobody == nullptr)
+        GTEST_SKIP() << "needs root to listen as another user";
+
+    // A stranger takes this user's name first, then waits for a connection and counts
+    // the bytes it gets.
+    const auto name = uniqueName();
+    sockaddr_un address;
+    const auto length = addressOf (InstanceHandOver::getSocketName (name), address);
+    const uid_t otherUser = nobody->pw_uid;
+    const gid_t otherGroup = nobody->pw_gid;
+
+    int ready[2], report[2];
+    ASSERT_EQ (::pipe (ready), 0);
+    ASSERT_EQ (::pipe (report), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE (child, 0);
+
+    if (child == 0)
+    {
+        long got = -1;
+
+        if (::setgid (otherGroup) == 0 && ::setuid (otherUser) == 0)
+        {
+            const int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
+
+            if (::bind (fd, reinterpret_cast<sockaddr*> (&address), length) == 0 && ::listen (fd, 4) == 0)
+            {
+                ::write (ready[1], "r", 1);
+                pollfd waiting { fd, POLLIN, 0 };
+
+                if (::poll (&waiting, 1, 10000) == 1)
+                {
+                    const int connection = ::accept (fd, nullptr, nullptr);
+                    timeval tv { 3, 0 };
+                    ::setsockopt (connection, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof (tv));
+                    char buffer[256];
+                    got = 0;
+
+                    for (ssize_t n; (n = ::recv (connection, buffer, sizeof (buffer), 0)) > 0;)
+                        got += n;
+                }
+            }
+        }
+
+        ::write (report[1], &got, sizeof (got));
+        ::_exit (0);
+    }
+
+    char flag = 0;
+    ASSERT_EQ (::read (ready[0], &flag, 1), 1) << "the stranger could not listen";
+
+    // The name is taken: this user's own listener cannot have it, and a second start
+    // finds no listener of its own user, so it writes nothing.
+    InstanceHandOver victim (name, {});
+    EXPECT_FALSE (victim.isListening());
+    EXPECT_FALSE (InstanceHandOver::send (name, "Sennic//home/me/secret.sennic"));
+
+    long got = -1;
+    EXPECT_EQ (::read (report[0], &got, sizeof (got)), (ssize_t) sizeof (got));
+    EXPECT_EQ (got, 0) << "the stranger got bytes";
+
+    int status = 0;
+    ::waitpid (child, &status, 0);
+
+    for (auto fd : { ready[0], ready[1], report[0], report[1] })
+        ::close (fd);
 }
 
 //==============================================================================
@@ -171,7 +357,8 @@ TEST_F (Application, NamesItselfAndAllowsOneInstance)
 {
     EXPECT_EQ (app->getApplicationName(), "Sennic");
     EXPECT_EQ (app->getApplicationVersion(), "1.0");
-    EXPECT_FALSE (app->moreThanOneInstanceAllowed());
+    // On Linux the program keeps one instance per user itself.
+    EXPECT_TRUE (app->moreThanOneInstanceAllowed());
     EXPECT_EQ (sennicApplication::makeHandOverText ("Sennic", "/a b/c.sennic"), "Sennic//a b/c.sennic");
     app->initialise ({});
 }

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "InstanceLock.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+    /** A fresh folder in the temporary folder, with the given rights, deleted at the end. */
+    class TempFolder
+    {
+    public:
+        explicit TempFolder (mode_t mode = 0700)
+        {
+            folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                       .getNonexistentChildFile ("sennic-lock-test", "", false);
+            folder.createDirectory();
+            ::chmod (folder.getFullPathName().toRawUTF8(), mode);
+        }
+
+        ~TempFolder()   { folder.deleteRecursively(); }
+
+        juce::File folder;
+    };
+
+    const passwd* otherUser()
+    {
+        return ::geteuid() == 0 ? ::getpwnam ("nobody") : nullptr;
+    }
+
+    void giveToOtherUser (const juce::File& f)
+    {
+        ::lchown (f.getFullPathName().toRawUTF8(), otherUser()->pw_uid, otherUser()->pw_gid);
+    }
+
+    mode_t modeOf (const juce::File& f)
+    {
+        struct stat info {};
+        ::lstat (f.getFullPathName().toRawUTF8(), &info);
+        return info.st_mode & 07777;
+    }
+
+    const juce::String ownFallback = "sennic-" + juce::String ((juce::int64) ::geteuid());
+}
+
+//==============================================================================
+TEST (InstanceLock, OneHolderAtATime)
+{
+    TempFolder place;
+
+    auto first = std::make_unique<InstanceLock> ("Sennic", place.folder);
+    EXPECT_TRUE (first->isHeld());
+
+    const auto lockFile = place.folder.getChildFile ("Sennic.lock");
+    EXPECT_TRUE (lockFile.existsAsFile());
+    EXPECT_EQ (modeOf (lockFile) & 077, 0u);
+
+    // Another start (another open of the same file, even in this process) cannot take it.
+    InstanceLock second ("Sennic", place.folder);
+    EXPECT_FALSE (second.isHeld());
+
+    // Another name is another lock.
+    InstanceLock other ("Other", place.folder);
+    EXPECT_TRUE (other.isHeld());
+
+    first.reset();
+    InstanceLock third ("Sennic", place.folder);
+    EXPECT_TRUE (third.isHeld());
+}
+
+TEST (InstanceLock, OnlyAPrivateFolderOfThisUserIsUsed)
+{
+    TempFolder privateFolder (0700), openFolder (0755), sharedFolder (01777), fallbackParent (01777);
+
+    const auto link = fallbackParent.folder.getChildFile ("link");
+    ASSERT_EQ (::symlink (privateFolder.folder.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+
+    const auto fallback = fallbackParent.folder.getChildFile (ownFallback);
+
+    struct Case
+    {
+        juce::String runtimeFolder;
+        juce::File expected;
+    };
+
+    const Case cases[] =
+    {
+        { privateFolder.folder.getFullPathName(),   privateFolder.folder },
+        { openFolder.folder.getFullPathName(),      fallback },     // others may look in
+        { sharedFolder.folder.getFullPathName(),    fallback },     // everyone may write
+        { link.getFullPathName(),                   fallback },     // a link, wherever it leads
+        { "relative/folder",                        fallback },
+        { {},                                       fallback },
+        { "/no/such/folder",                        fallback },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (InstanceLock::findUserFolder (c.runtimeFolder, fallbackParent.folder), c.expected)
+            << "runtime folder '" << c.runtimeFolder << "'";
+
+    // The fallback folder is made with no rights for others, and used again as it is.
+    EXPECT_EQ (modeOf (fallback), 0700u);
+    EXPECT_TRUE (InstanceLock::isPrivateFolder (fallback));
+}
+
+TEST (InstanceLock, AFallbackFolderSomeoneElsePutThereIsNotUsed)
+{
+    // A link in the fallback folder's place.
+    {
+        TempFolder fallbackParent (01777), elsewhere (0700);
+        const auto fallback = fallbackParent.folder.getChildFile (ownFallback);
+        ASSERT_EQ (::symlink (elsewhere.folder.getFullPathName().toRawUTF8(), fallback.getFullPathName().toRawUTF8()), 0);
+
+        EXPECT_EQ (InstanceLock::findUserFolder ({}, fallbackParent.folder), juce::File());
+
+        InstanceLock lock ("Sennic", fallback);
+        EXPECT_FALSE (lock.isHeld());
+        EXPECT_FALSE (elsewhere.folder.getChildFile ("Sennic.lock").exists());
+    }
+
+    if (otherUser() == nullptr)
+        GTEST_SKIP() << "needs root to make folders of another user";
+
+    // A folder of another user, even one with no rights for others.
+    TempFolder fallbackParent (01777);
+    const auto fallback = fallbackParent.folder.getChildFile (ownFallback);
+    ASSERT_EQ (::mkdir (fallback.getFullPathName().toRawUTF8(), 0700), 0);
+    giveToOtherUser (fallback);
+
+    EXPECT_EQ (InstanceLock::findUserFolder ({}, fallbackParent.folder), juce::File());
+    EXPECT_EQ (InstanceLock::findUserFolder (fallback.getFullPathName(), fallbackParent.folder), juce::File());
+}
+
+TEST (InstanceLock, ALockFileThatIsNotOursIsLeftAlone)
+{
+    TempFolder place, elsewhere;
+    const auto target = elsewhere.folder.getChildFile ("target");
+    target.replaceWithText ("keep");
+
+    const auto lockFile = place.folder.getChildFile ("Sennic.lock");
+    ASSERT_EQ (::symlink (target.getFullPathName().toRawUTF8(), lockFile.getFullPathName().toRawUTF8()), 0);
+
+    {
+        InstanceLock lock ("Sennic", place.folder);
+        EXPECT_FALSE (lock.isHeld());
+    }
+
+    EXPECT_EQ (target.loadFileAsString(), "keep");
+
+    // Names that would leave the folder are refused.
+    EXPECT_FALSE (InstanceLock ("../Sennic", place.folder).isHeld());
+    EXPECT_FALSE (InstanceLock ({}, place.folder).isHeld());
+
+    if (otherUser() == nullptr)
+        GTEST_SKIP() << "needs root to make a file of another user";
+
+    ASSERT_TRUE (lockFile.deleteFile());
+    lockFile.replaceWithText ({});
+    giveToOtherUser (lockFile);
+
+    InstanceLock lock ("Sennic", place.folder);
+    EXPECT_FALSE (lock.isHeld());
+}
