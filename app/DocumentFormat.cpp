@@ -133,13 +133,18 @@ ParsedDocument parseStoredDocument (const char* data)
     if (data == nullptr)
         return result;
 
-    std::string text (data);
     const auto prefixLength = std::strlen (WebAddresses::storedDocumentPrefix);
+    std::string text;
 
-    if (text.compare (0, prefixLength, WebAddresses::storedDocumentPrefix) == 0)
+    if (std::strncmp (data, WebAddresses::storedDocumentPrefix, prefixLength) == 0)
     {
-        const auto decoded = dvBase64UrlDecode (text.substr (prefixLength));
-        text.assign (decoded.c_str());      // up to the first NUL
+        // Only one copy of the encoded text is made, and the decoded text replaces it.
+        text = dvBase64UrlDecode (std::string (data + prefixLength));
+        text.resize (std::strlen (text.c_str()));      // up to the first NUL
+    }
+    else
+    {
+        text = data;
     }
 
     if (text.size() > (size_t) std::numeric_limits<int>::max())
