@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include "DocumentFormat.h"
+#include "DvStringJuce.h"
+#include "LyricLoader.h"
+#include "LyricText.h"
 #include "MyFileReader.h"
 
 namespace
@@ -72,6 +75,36 @@ namespace
     }
 }
 
+namespace
+{
+    /** A text import without its windows: the file read as the import reads it, its
+        verses made list texts and its whole text an editor text. */
+    void importText (benchmark::State& state)
+    {
+        const auto lyrics = makeLyricText ((size_t) state.range (0) << 20);
+        const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("sennic-bench-import.txt");
+        file.replaceWithData (lyrics.data(), lyrics.size());
+
+        for (auto _ : state)
+        {
+            LyricLoader loader;
+            loader.load (juceStringToDvString (file.loadFileAsString()), false);
+
+            juce::StringArray sections;
+
+            for (int i = 0; i < loader.getNumVerses(); ++i)
+                sections.add (dvStringToJuceString (loader.getVerseText (i)));
+
+            const auto whole = dvStringToJuceString (loader.getWholeText());
+            benchmark::DoNotOptimize (whole.length() + sections.size());
+        }
+
+        state.SetBytesProcessed ((int64_t) (lyrics.size() * (size_t) state.iterations()));
+        file.deleteFile();
+    }
+}
+
 // Sizes in MB of document text: time must grow linearly (5 MB about 5 times 1 MB).
+BENCHMARK (importText)->Arg (1)->Arg (5)->Unit (benchmark::kMillisecond);
 BENCHMARK (writeDocument)->Arg (1)->Arg (5)->Unit (benchmark::kMillisecond);
 BENCHMARK (parseDocument)->Arg (1)->Arg (5)->Unit (benchmark::kMillisecond);
