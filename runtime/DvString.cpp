@@ -62,9 +62,13 @@ DvString::DvString (const char* bytes, int len)
         return;
     }
 
+    // As dvStrncpy: the bytes up to an early terminator, then zeros.
+    const auto* terminator = static_cast<const char*> (std::memchr (bytes, 0, static_cast<std::size_t> (len)));
+    const auto copied = terminator != nullptr ? static_cast<std::size_t> (terminator - bytes) : static_cast<std::size_t> (len);
+
     text = allocateText (len);
-    dvStrncpy (text, bytes, len);
-    text[len] = 0;
+    std::memcpy (text, bytes, copied);
+    std::memset (text + copied, 0, static_cast<std::size_t> (len) - copied + 1);
     byteLength = len;
     characterCount = -1;
 }
@@ -417,7 +421,7 @@ DvString DvString::trimmed() const
 
     for (const char* p = start; *p != 0;)
     {
-        const int step = dvUtf8StepLength (p);
+        const int step = static_cast<unsigned char> (*p) < 0x80 ? 1 : dvUtf8StepLength (p);
 
         if (step > 1 || ! isTrimmable (*p))
             end = p + step;
@@ -450,6 +454,10 @@ const char* DvString::replaceMatches (const char* find, const char* replacement,
 
     if (replacement == nullptr)
         replacement = "";
+
+    // Without the bytes anywhere there is no match at a character start either.
+    if (! ignoreCase && std::strstr (text, find) == nullptr)
+        return text;
 
     const int findLength = dvStrlen (find);
     const int replacementLength = dvStrlen (replacement);
