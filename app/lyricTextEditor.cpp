@@ -1,5 +1,6 @@
 #include "lyricTextEditor.h"
 #include "sennicComponent.h"
+#include "LongWords.h"
 #include "LookUpMenu.h"
 #include "WebLookup.h"
 
@@ -66,7 +67,7 @@ void lyricTextEditor::showCutUp()
         if (runLength > 0)
         {
             setFont (runIsBold ? boldFont() : plainFont());
-            insertTextAtCaret (run.toUTF8());
+            juce::TextEditor::insertTextAtCaret (run.toUTF8());
         }
 
         run.reset();
@@ -122,7 +123,8 @@ void lyricTextEditor::showCutUp()
     if (caretShown)
         setCaretVisible (true);
 
-    if (wrapped)
+    // A grid word too long to break into lines leaves the lines unwrapped.
+    if (wrapped && LongWords::longestWord (getText()) <= LongWords::longestWrappedWord)
         setMultiLine (true, true);
 }
 
@@ -159,6 +161,12 @@ void lyricTextEditor::textEditorTextChanged (juce::TextEditor&)
 {
     if (owner != nullptr)
         owner->changed();
+}
+
+void lyricTextEditor::insertTextAtCaret (const juce::String& textToInsert)
+{
+    if (LongWords::prepareInsert (*this, textToInsert))
+        juce::TextEditor::insertTextAtCaret (textToInsert);
 }
 
 void lyricTextEditor::textEditorFocusLost (juce::TextEditor&)
@@ -296,7 +304,7 @@ void lyricTextEditor::toggleClickedLock()
     const int start = clickedCell->textPosition;
     const int end = juce::jmax (start, start + clickedCell->length);
     setHighlightedRegion ({ start, end });
-    insertTextAtCaret (dvStringToJuceString (clickedCell->word));
+    juce::TextEditor::insertTextAtCaret (dvStringToJuceString (clickedCell->word));
 
     setFont (plainFont());
 }

@@ -40,6 +40,11 @@ public:
     /** Reads the pane's text back into the grid. */
     void textEditorFocusLost (juce::TextEditor&) override;
 
+    /** Inserts as TextEditor does; a paste that brings a very long word unwraps the
+        pane's lines first, and one that would make a word too long to edit is not
+        taken (see LongWords.h). */
+    void insertTextAtCaret (const juce::String& textToInsert) override;
+
     //==============================================================================
     /** Sets the engine whose grid the pane shows (not owned). */
     void setEngine (Sennic* newEngine)          { engine = newEngine; }

@@ -2,6 +2,7 @@
 #include "lyricTextEditor.h"
 #include "sennicComponent.h"
 #include "Dialogs.h"
+#include "LongWords.h"
 #include "LookUpMenu.h"
 #include "WebAddresses.h"
 #include "WebLookup.h"
@@ -35,6 +36,35 @@ void searchableTextEditor::textEditorTextChanged (juce::TextEditor&)
 {
     if (owner != nullptr)
         owner->changed();
+}
+
+void searchableTextEditor::insertTextAtCaret (const juce::String& textToInsert)
+{
+    if (LongWords::prepareInsert (*this, textToInsert))
+        juce::TextEditor::insertTextAtCaret (textToInsert);
+}
+
+void searchableTextEditor::setText (const juce::String& newText, bool sendTextChangeMessage)
+{
+    const int longest = LongWords::longestWord (newText);
+    const bool wrap = longest <= LongWords::longestWrappedWord;
+    const bool readOnly = longest > LongWords::longestEditableWord;
+
+    // Lines are unwrapped before a long word arrives, and wrapped again only once
+    // the old text has gone.
+    if (! wrap && isMultiLine())
+        setMultiLine (true, false);
+
+    if (readOnly || readOnlyForLongWord)
+    {
+        setReadOnly (readOnly);
+        readOnlyForLongWord = readOnly;
+    }
+
+    juce::TextEditor::setText (newText, sendTextChangeMessage);
+
+    if (wrap && isMultiLine())
+        setMultiLine (true, true);
 }
 
 void searchableTextEditor::addPopupMenuItems (juce::PopupMenu& menu, const juce::MouseEvent* mouseClickEvent)

@@ -31,6 +31,16 @@ public:
     /** Marks the owner changed; reported only while the pane listens to itself. */
     void textEditorTextChanged (juce::TextEditor&) override;
 
+    /** Inserts as TextEditor does; a paste that brings a very long word unwraps the
+        pane's lines first, and one that would make a word too long to edit is not
+        taken (see LongWords.h). */
+    void insertTextAtCaret (const juce::String& textToInsert) override;
+
+    /** Replaces the pane's text as TextEditor::setText does, showing a text with a
+        very long word unwrapped, or read-only when the word is too long to edit
+        (see LongWords.h). The text is kept exactly as given. */
+    void setText (const juce::String& newText, bool sendTextChangeMessage = true);
+
     //==============================================================================
     /** Sets the document told of changes (not owned). */
     void setOwner (sennicComponent* newOwner)       { owner = newOwner; }
@@ -52,6 +62,9 @@ public:
     juce::String clickedWord;
 
 private:
+    /** True while the pane is read-only because its text holds a word too long to edit. */
+    bool readOnlyForLongWord = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (searchableTextEditor)
 };
 
