@@ -1,0 +1,127 @@
+#include <benchmark/benchmark.h>
+
+#include "searchableTextEditor.h"
+#include "sennicComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/*
+    Typing into an idea pane that holds a large text, and loading a text with one
+    huge word. Each typed key goes through the editor's own key handling, and the
+    pane is then painted, as the window would after the key.
+
+    These drive a real juce::TextEditor, so they need an X display. Run them under
+    a private server:
+
+        scripts/with-xvfb.sh build/bench/bench_AppIdeaPaneBench
+*/
+
+namespace
+{
+    // Count as a standalone JUCE application, as the real program does: JUCE then
+    // installs its X error handlers, which a window on a bare X server needs.
+    juce::JUCEApplicationBase* noApplication()   { return nullptr; }
+
+    const bool standalone = []
+    {
+        juce::JUCEApplicationBase::createInstance = &noApplication;
+        return true;
+    }();
+
+    /** About the given number of bytes of lyric-like lines, with blank lines between verses. */
+    juce::String makeLyrics (size_t bytes)
+    {
+        static const char* const words[] = { "rain", "falls", "on", "the", "town", "tonight", "and", "I",
+                                             "remember", "how", "we", "danced", "under", "golden", "lights", "again" };
+        juce::MemoryOutputStream out;
+        juce::Random random (42);
+
+        for (int line = 0; out.getDataSize() < bytes; ++line)
+        {
+            const int count = 4 + random.nextInt (6);
+
+            for (int i = 0; i < count; ++i)
+                out << words[random.nextInt ((int) std::size (words))] << (i < count - 1 ? " " : "\n");
+
+            if (line % 8 == 7)
+                out << "\n";
+        }
+
+        return out.toUTF8();
+    }
+
+    /** A document of window size whose first idea pane holds the text and has the focus. */
+    struct PaneWithText
+    {
+        explicit PaneWithText (const juce::String& text)
+        {
+            doc.setSize (825, 500);
+            doc.addToDesktop (0);
+            doc.setVisible (true);
+            doc.TextEditor1->setText (text, false);
+            doc.attachEditorListeners();
+            doc.TextEditor1->grabKeyboardFocus();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        }
+
+        /** Types one key into the pane, lets its messages arrive and paints it. */
+        void typeKey (juce::juce_wchar c)
+        {
+            auto& pane = *doc.TextEditor1;
+            pane.keyPressed (juce::KeyPress (c, 0, c));
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+            juce::Graphics g (image);
+            pane.paintEntireComponent (g, true);
+        }
+
+        sennicComponent doc;
+        juce::Image image { juce::Image::RGB, 216, 136, true };
+    };
+
+    /** A key typed into a pane of the given size in KB, at the end or (second argument 1) at the start. */
+    void typeIntoLargePane (benchmark::State& state)
+    {
+        PaneWithText pane (makeLyrics ((size_t) state.range (0) << 10));
+        auto& editor = *pane.doc.TextEditor1;
+
+        if (state.range (1) == 1)
+            editor.setCaretPosition (0);
+        else
+            editor.moveCaretToEnd();
+
+        for (auto _ : state)
+            pane.typeKey ('a');
+    }
+
+    /** Loading a text whose one word has the given number of characters, and typing a key after it. */
+    void loadHugeWord (benchmark::State& state)
+    {
+        PaneWithText pane ("verse\n");
+        const auto text = "verse\n" + juce::String::repeatedString ("w", (int) state.range (0)) + "\nmore";
+
+        for (auto _ : state)
+        {
+            pane.doc.TextEditor1->setText (text, false);
+            pane.doc.TextEditor1->moveCaretToEnd();
+            pane.typeKey ('a');
+        }
+    }
+}
+
+BENCHMARK (typeIntoLargePane)->Args ({ 64, 0 })->Args ({ 1024, 0 })->Args ({ 1024, 1 })->Args ({ 5120, 0 })->Args ({ 5120, 1 })
+                             ->Unit (benchmark::kMillisecond);
+BENCHMARK (loadHugeWord)->Arg (900)->Arg (5000)->Arg (100000)->Unit (benchmark::kMillisecond);
+
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
