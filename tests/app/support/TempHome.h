@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 //==============================================================================
 /**
@@ -16,9 +18,15 @@ public:
     TempHome()
         : oldHome (std::getenv ("HOME") != nullptr ? std::getenv ("HOME") : "")
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("sennic-home", "", false);
-        folder.createDirectory();
+        // mkdtemp makes a new folder under a fresh name in one step: suites run in
+        // parallel processes, and a name that was free a moment ago may be another's now.
+        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                         .getChildFile ("sennic-home.XXXXXX").getFullPathName().toStdString();
+
+        if (::mkdtemp (pattern.data()) == nullptr)
+            throw std::runtime_error ("no temporary home folder could be made");
+
+        folder = juce::File (pattern);
         ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
     }
 
