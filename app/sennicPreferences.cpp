@@ -5,75 +5,7 @@
 
 #include "DvFile.h"
 #include "DvStream_WriteOnly_File.h"
-#include "DvString.h"
-#include "DvStringJuce.h"
-
-namespace
-{
-    /** Larger files are not preferences of ours; they are left alone unread. */
-    constexpr juce::int64 largestPreferencesFile = 1024 * 1024;
-
-    /** Our own file nests two deep; JUCE's parser walks nested elements recursively,
-        so a file nested deeper than this is not read at all. */
-    constexpr int deepestNesting = 32;
-
-    /** True when the text is safe to give JUCE's parser: no element lies deeper than
-        the limit, and no processing instruction stands after the first element (JUCE's
-        parser can loop for ever on one inside an element). Tags are followed with their
-        quoted attribute values; comments and declarations count as tags without depth,
-        so anything odd errs toward refusing the file. */
-    bool isSafeToParse (const juce::String& text, int limit)
-    {
-        int depth = 0;
-        bool inTag = false, openingTag = false, sawElement = false;
-        juce::juce_wchar quote = 0, previous = 0;
-
-        for (auto p = text.getCharPointer(); ! p.isEmpty(); )
-        {
-            const auto c = p.getAndAdvance();
-
-            if (! inTag)
-            {
-                if (c == '<')
-                {
-                    const auto next = *p;
-                    inTag = true;
-                    openingTag = next != '/' && next != '!' && next != '?';
-
-                    if (next == '?' && sawElement)
-                        return false;
-
-                    if (next == '/')
-                        --depth;
-                    else if (openingTag && ++depth > limit)
-                        return false;
-
-                    sawElement = sawElement || openingTag;
-                }
-            }
-            else if (quote != 0)
-            {
-                if (c == quote)
-                    quote = 0;
-            }
-            else if (c == '"' || c == '\'')
-            {
-                quote = c;
-            }
-            else if (c == '>')
-            {
-                if (openingTag && previous == '/')
-                    --depth;
-
-                inTag = false;
-            }
-
-            previous = c;
-        }
-
-        return true;
-    }
-}
+#include "PreferencesReader.h"
 
 //==============================================================================
 juce::File sennic_Window::getPreferencesFileIn (const juce::String& folderName)
@@ -97,48 +29,42 @@ void sennic_Window::loadPreferences()
     if (! fileToRead.exists())
         fileToRead = getPreferencesFileIn ("data");
 
-    if (! fileToRead.existsAsFile() || fileToRead.getSize() > largestPreferencesFile)
-        return;
-
-    // Read as bytes: whatever is not UTF-8 reaches JUCE as U+FFFD, never as raw bytes
-    // its parser would read past.
+    // Only an ordinary file of our size is read; its text by a reader of this one small
+    // format, which refuses anything else in one pass rather than trying to make sense of it.
     juce::MemoryBlock bytes;
 
-    if (! fileToRead.loadFileAsData (bytes))
+    if (! readSmallRegularFile (fileToRead, largestPreferencesFile, bytes))
         return;
 
-    const auto text = dvStringToJuceString (DvString (static_cast<const char*> (bytes.getData()),
-                                                      (int) bytes.getSize()));
-
-    if (! isSafeToParse (text, deepestNesting))
-        return;
-
-    juce::XmlDocument document (text);
-    auto root = document.getDocumentElement();
+    const auto root = parsePreferencesText (bytes.getData(), bytes.getSize());
 
     if (root == nullptr)
         return;
 
     readUpdateCheckSetting (*root);
 
+    // Of several lists the last one decides.
+    const juce::XmlElement* lastList = nullptr;
+
     for (auto* child : root->getChildIterator())
-    {
-        if (child->getTagName() != "mru")
-            continue;
+        if (child->getTagName() == "mru")
+            lastList = child;
 
-        recentFiles.restoreFromString (child->getStringAttribute ("list"));
+    if (lastList == nullptr)
+        return;
 
-        // Only absolute paths name files; anything else in the list is dropped with
-        // the entries whose files are gone.
-        juce::StringArray paths;
+    recentFiles.restoreFromString (lastList->getStringAttribute ("list"));
 
-        for (auto& path : juce::StringArray::fromLines (recentFiles.toString()))
-            if (juce::File::isAbsolutePath (path))
-                paths.add (path);
+    // Only absolute paths name files; anything else in the list is dropped with
+    // the entries whose files are gone.
+    juce::StringArray paths;
 
-        recentFiles.restoreFromString (paths.joinIntoString ("\n"));
-        recentFiles.removeNonExistentFiles();
-    }
+    for (auto& path : juce::StringArray::fromLines (recentFiles.toString()))
+        if (juce::File::isAbsolutePath (path))
+            paths.add (path);
+
+    recentFiles.restoreFromString (paths.joinIntoString ("\n"));
+    recentFiles.removeNonExistentFiles();
 }
 
 void sennic_Window::readUpdateCheckSetting (const juce::XmlElement& root)

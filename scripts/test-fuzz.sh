@@ -12,9 +12,11 @@
 #   FUZZ_JOBS               targets run at once (default: the number of cores)
 #   SENNIC_FUZZ_BUILD_DIR   build folder (default build-fuzz, or build-fuzz-app)
 # A target's tests/fuzz/<Name>.options holds extra libFuzzer flags (later flags win).
-#   SENNIC_FUZZ_APP=1       also build the application's fuzz targets (App*), in a build
-#                           of their own: JUCE's GUI modules under the sanitizers take
-#                           about 4 minutes more on 2 cores. They run under a private Xvfb.
+#   SENNIC_FUZZ_APP=1       also build the application's fuzz targets that need JUCE's
+#                           windowing (AppLineRules), in a build of their own: JUCE's GUI
+#                           modules under the sanitizers take about 4 minutes more on 2
+#                           cores. They run under a private Xvfb. AppPreferences needs
+#                           juce_core only and is built and run always.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -87,9 +89,12 @@ run_target()
     local extra=()
     [ -f "tests/fuzz/$name.options" ] && read -r -a extra <"tests/fuzz/$name.options"
 
-    # The application's targets open windows: each gets a private X server.
+    # The application's targets that open windows get a private X server each.
     local runner=()
-    case "$name" in App*) runner=(scripts/with-xvfb.sh) ;; esac
+    case "$name" in
+        AppPreferences) ;;
+        App*) runner=(scripts/with-xvfb.sh) ;;
+    esac
 
     set +e
     "${runner[@]}" "$exe" "$corpus" "${dict[@]}" \

@@ -1,7 +1,90 @@
 #include "support/WindowFixture.h"
 
+#include "MyFileReader.h"
+#include "PreferencesReader.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
+    /** Ends the test program with a failure when it is still busy after the time limit:
+        a step that hangs fails the suite at once instead of holding ctest until its own
+        timeout. The limit is far beyond what the guarded steps take on any machine. */
+    class HangGuard
+    {
+    public:
+        explicit HangGuard (std::string whatIsGuarded, std::chrono::seconds limit = std::chrono::seconds (60))
+            : what (std::move (whatIsGuarded)),
+              watcher ([this, limit]
+              {
+                  std::unique_lock<std::mutex> l (lock);
+
+                  if (! done.wait_for (l, limit, [this] { return finished; }))
+                  {
+                      std::fprintf (stderr, "HANG: %s did not finish within %d s\n", what.c_str(), (int) limit.count());
+                      std::fflush (stderr);
+                      std::_Exit (EXIT_FAILURE);
+                  }
+              })
+        {
+        }
+
+        ~HangGuard()
+        {
+            {
+                std::lock_guard<std::mutex> l (lock);
+                finished = true;
+            }
+
+            done.notify_all();
+            watcher.join();
+        }
+
+    private:
+        const std::string what;
+        std::mutex lock;
+        std::condition_variable done;
+        bool finished = false;
+        std::thread watcher;
+    };
+
+    std::unique_ptr<juce::XmlElement> parse (const std::string& text)
+    {
+        return parsePreferencesText (text.data(), text.size());
+    }
+
+    /** The text with bytes that are not printable shown as \xNN, for messages. */
+    std::string printable (const std::string& text)
+    {
+        std::string shown;
+
+        for (auto c : text.substr (0, 80))
+        {
+            if (c >= 0x20 && c < 0x7f)
+            {
+                shown += c;
+            }
+            else
+            {
+                char hex[8];
+                std::snprintf (hex, sizeof (hex), "\\x%02X", (unsigned char) c);
+                shown += hex;
+            }
+        }
+
+        return shown;
+    }
+
     /** A preferences file with the given "mru" list and "checkforupdateatstart" element text. */
     juce::String preferencesWith (const juce::String& list, const juce::String& updateElement)
     {
@@ -277,4 +360,290 @@ TEST_F (Preferences, TheProgramsDocumentFolderIsMadeAtStart)
     makeWindow();
     EXPECT_TRUE (home.programDocumentFolder().isDirectory());
     EXPECT_EQ (sennic_Window::getProgramDocumentFolder(), home.programDocumentFolder());
+}
+
+//==============================================================================
+TEST_F (Preferences, PipesDevicesAndOversizedFilesAtThePathAreNotRead)
+{
+    const auto path = writtenFile();
+    const auto pathText = path.getFullPathName().toStdString();
+    const auto pipe = home.getFolder().getChildFile ("pipe");
+
+    const auto withUpdateOff = preferencesWith ({}, "<checkforupdateatstart value=\"0\"/>").toStdString();
+    const auto paddedTo = [&withUpdateOff] (size_t size)
+    {
+        auto text = withUpdateOff;
+        text.insert (text.size() - 1, size - text.size(), ' ');
+        return text;
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> make;
+        bool read;
+    };
+
+    const Case cases[] =
+    {
+        { "a pipe",                  [&] { return ::mkfifo (pathText.c_str(), 0600) == 0; }, false },
+        { "a link to a pipe",        [&] { return ::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600) == 0
+                                                   && ::symlink (pipe.getFullPathName().toRawUTF8(), pathText.c_str()) == 0; }, false },
+        { "a link to /dev/zero",     [&] { return ::symlink ("/dev/zero", pathText.c_str()) == 0; }, false },
+        { "a folder",                [&] { return path.createDirectory().wasOk(); }, false },
+        { "a file one byte too big", [&] { const auto t = paddedTo (largestPreferencesFile + 1);
+                                           return path.replaceWithData (t.data(), t.size()); }, false },
+        { "a file of the largest size", [&] { const auto t = paddedTo (largestPreferencesFile);
+                                              return path.replaceWithData (t.data(), t.size()); }, true },
+        { "a link to a file",        [&] { return path.getSiblingFile ("real.dat").replaceWithText (withUpdateOff)
+                                                   && ::symlink ("real.dat", pathText.c_str()) == 0; }, true },
+    };
+
+    for (auto& c : cases)
+    {
+        path.getParentDirectory().createDirectory();
+        ASSERT_TRUE (c.make()) << c.name;
+
+        {
+            HangGuard guard (std::string ("reading ") + c.name);
+
+            juce::MemoryBlock bytes;
+            EXPECT_EQ (readSmallRegularFile (path, largestPreferencesFile, bytes), c.read) << c.name;
+            EXPECT_EQ (bytes.getSize(), c.read ? (size_t) path.getSize() : 0) << c.name;
+
+            makeWindow();
+        }
+
+        EXPECT_EQ (window->checkForUpdateAtStart, ! c.read) << c.name;
+        EXPECT_EQ (window->recentFiles.getNumFiles(), 0) << c.name;
+
+        // The settings are written as an ordinary file in place of whatever was there.
+        destroyWindow();
+        EXPECT_TRUE (isRegularFile (path)) << c.name;
+        EXPECT_TRUE (path.loadFileAsString().contains ("<checkforupdateatstart value=\"")) << c.name;
+
+        path.deleteRecursively();
+        pipe.deleteFile();
+    }
+
+    EXPECT_TRUE (dialogs.shown.empty());
+}
+
+TEST_F (Preferences, TextsThatJucesParserLoopsOnStartTheProgramWithTheDefaults)
+{
+    // A processing instruction inside an unclosed tag: JUCE's parser never returned.
+    const std::string texts[] =
+    {
+        std::string ("<a><b\xc3\xa9<?x?>x"),
+        "<sennic><mru list=\"/\"<?x?>x",
+        "<sennic><checkforupdateatstart value=\"0\"/><b<?x?>x",
+    };
+
+    for (auto& text : texts)
+    {
+        writtenFile().getParentDirectory().createDirectory();
+        ASSERT_TRUE (writtenFile().replaceWithData (text.data(), text.size()));
+
+        {
+            HangGuard guard ("starting with " + printable (text));
+            makeWindow();
+        }
+
+        EXPECT_TRUE (window->checkForUpdateAtStart) << printable (text);
+        EXPECT_EQ (window->recentFiles.getNumFiles(), 0) << printable (text);
+        destroyWindow();
+    }
+
+    EXPECT_TRUE (dialogs.shown.empty());
+}
+
+//==============================================================================
+TEST (PreferencesReader, AnythingButTheFlatFormatIsRefusedInOnePass)
+{
+    std::string manyAttributes ("<a");
+    for (int i = 0; i <= maxAttributesPerElement; ++i)
+        manyAttributes += " x" + std::to_string (i) + "=\"\"";
+    manyAttributes += "/>";
+
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+
+    const std::string texts[] =
+    {
+        // Processing instructions anywhere but before the root.
+        std::string ("<a><b\xc3\xa9<?x?>x"),
+        "<a><b<?x?>x",
+        "<a><b x=\"1\"<?x?>",
+        "<a><?x?></a>",
+        "<a>x<?p?>y</a>",
+        "<a/><?x?>",
+        "<?x",
+        "<?x?",
+        "<? x?><a/>",
+
+        // Not XML, or not well formed.
+        "",
+        "   ",
+        "not xml",
+        "<",
+        "<a",
+        "<a x=\"1",
+        "<a x=1/>",
+        "<a x/>",
+        "<1a/>",
+        "< a/>",
+        "<a x=\"1\"y=\"2\"/>",
+        "<a x=\"1\" x=\"2\"/>",
+        "<a></b>",
+        "<a><b></a></b>",
+        "<a><b/>",
+        "<a/>junk",
+        "<a/><b/>",
+        "<!-- open<a/>",
+        "<a/><!-- open",
+        manyAttributes,
+        deep,
+
+        // More than the flat format: a document type, text, character data, grandchildren.
+        "<!DOCTYPE x [<!ENTITY e \"y\">]><a/>",
+        "<a>text</a>",
+        "<a><b>text</b></a>",
+        "<a><![CDATA[x]]></a>",
+        "<a><b><c/></b></a>",
+
+        // Attribute values.
+        "<a x=\"<\"/>",
+        "<a x=\"&\"/>",
+        "<a x=\"&amp\"/>",
+        "<a x=\"&bogus;\"/>",
+        "<a x=\"&#;\"/>",
+        "<a x=\"&#x;\"/>",
+        "<a x=\"&#0;\"/>",
+        "<a x=\"&#x0;\"/>",
+        "<a x=\"&#xD800;\"/>",
+        "<a x=\"&#x110000;\"/>",
+        "<a x=\"&#99999999999999999999;\"/>",
+        "<a x=\"&#12a;\"/>",
+        "<a x='\"/>",
+
+        // Bytes that are not clean UTF-8 text.
+        std::string ("<a x=\"\xff\"/>"),
+        std::string ("<a x=\"\xc0\x80\"/>"),
+        std::string ("<a x=\"\xed\xa0\x80\"/>"),
+        std::string ("<a x=\"\xf4\x90\x80\x80\"/>"),
+        std::string ("<a x=\"\xe2\x82\"/>"),
+        std::string ("<a x=\"\x01\"/>"),
+        std::string ("<a x=\"\0\"/>", 8),
+        std::string ("<a/>\0", 5),
+        std::string ("<a/>\xc3", 5),
+    };
+
+    for (auto& text : texts)
+    {
+        HangGuard guard ("parsing " + printable (text));
+        EXPECT_EQ (parse (text), nullptr) << printable (text);
+    }
+}
+
+TEST (PreferencesReader, TheFlatFormatIsReadInEveryWritersSpelling)
+{
+    const struct
+    {
+        std::string text;
+        const char* childName;
+        const char* attribute;
+        juce::String value;
+    } cases[] =
+    {
+        { firstStartFile,                                               "checkforupdateatstart", "value", "1" },
+        { firstStartFile,                                               "mru", "list", "" },
+        { "\xef\xbb\xbf<s><c v=\"1\"/></s>",                            "c", "v", "1" },
+        { "<?xml version=\"1.0\"?>\n<!-- a -->\n<?pi x?>\n<s>\n  <!-- b -->\n  <c v='x'/>\n</s>\n<!-- c -->\n", "c", "v", "x" },
+        { "<s\n  k=\"0\"><c\n     v = \"1\" ></c ></s >",                "c", "v", "1" },
+        { "<s><c v=\"&amp;&AMP;&lt;&gt;&quot;&apos;&Quot;\"/></s>",     "c", "v", "&&<>\"'\"" },
+        { "<s><c v=\"&#10;&#x41;&#X42;&#233;&#x1F600;&#1;\"/></s>",     "c", "v", juce::String (juce::CharPointer_UTF8 ("\nAB\xc3\xa9\xf0\x9f\x98\x80\x01")) },
+        { "<s><c v=\"a\nb\tc\r\nd > e\"/></s>",                         "c", "v", "a\nb\tc\r\nd > e" },
+        { "<s><c v=\"Gr\xc3\xb6\xc3\x9f" "e\"/></s>",                   "c", "v", juce::String (juce::CharPointer_UTF8 ("Gr\xc3\xb6\xc3\x9f" "e")) },
+        { "<s><c v=\"0\"/><c v=\"1\"/></s>",                            "c", "v", "0" },   // the first of several here
+        { "<root:x-y.z><_c.d-e v=\"2\"/></root:x-y.z>",                  "_c.d-e", "v", "2" },
+    };
+
+    for (auto& c : cases)
+    {
+        const auto root = parse (c.text);
+        ASSERT_NE (root, nullptr) << printable (c.text);
+        const auto* child = root->getChildByName (c.childName);
+        ASSERT_NE (child, nullptr) << printable (c.text);
+        EXPECT_TRUE (child->hasAttribute (c.attribute)) << printable (c.text);
+        EXPECT_EQ (child->getStringAttribute (c.attribute), c.value) << printable (c.text);
+    }
+
+    // Children keep their order; many of them are read in linear time.
+    std::string many ("<s>");
+    for (int i = 0; i < 100000; ++i)
+        many += "<c n=\"" + std::to_string (i) + "\"/>";
+    many += "</s>";
+
+    std::unique_ptr<juce::XmlElement> root;
+    {
+        HangGuard guard ("parsing 100,000 children");
+        root = parse (many);
+    }
+    ASSERT_NE (root, nullptr);
+    ASSERT_EQ (root->getNumChildElements(), 100000);
+    EXPECT_EQ (root->getChildElement (0)->getIntAttribute ("n"), 0);
+    EXPECT_EQ (root->getChildElement (99999)->getIntAttribute ("n"), 99999);
+}
+
+TEST (PreferencesReader, WhatJucesWriterWritesReadsBackTheSame)
+{
+    // Every character from 1 to 127, characters beyond ASCII, and paths as the
+    // recent list joins them.
+    juce::String everyAscii;
+    for (juce::juce_wchar c = 1; c < 128; ++c)
+        everyAscii += juce::String::charToString (c);
+
+    const juce::String values[] =
+    {
+        {},
+        everyAscii,
+        juce::String (juce::CharPointer_UTF8 ("/home/u/Lieder/Gr\xc3\xb6\xc3\x9f" "e \xe2\x80\x93 \xf0\x9f\x8e\xb5.sennic\n/tmp/c&<'\"\\.sennic")),
+        juce::String::repeatedString ("/a/long/path/to/a/song.sennic\n", 400),
+        juce::String::charToString (0xfffd) + juce::String::charToString (0xfffe) + juce::String::charToString (0x10ffff),
+    };
+
+    juce::XmlElement::TextFormat written;                       // as the program writes it
+    const juce::XmlElement::TextFormat formats[] =
+    {
+        written,
+        written.singleLine(),
+        written.withoutHeader(),
+        written.singleLine().withoutHeader(),
+    };
+
+    for (auto& value : values)
+    {
+        juce::XmlElement root ("sennic");
+        root.createNewChildElement ("mru")->setAttribute ("list", value);
+        root.createNewChildElement ("checkforupdateatstart")->setAttribute ("value", 0);
+        auto* several = root.createNewChildElement ("other");
+        several->setAttribute ("a", value);
+        several->setAttribute ("b", "second");
+        root.createNewChildElement ("empty");
+
+        for (auto& format : formats)
+        {
+            const auto text = root.toString (format).toStdString();
+            const auto read = parse (text);
+            ASSERT_NE (read, nullptr) << printable (text);
+            EXPECT_TRUE (read->isEquivalentTo (&root, false)) << printable (text);
+        }
+    }
+
+    // A root without children is written as an empty element.
+    const juce::XmlElement empty ("sennic");
+    const auto read = parse (empty.toString().toStdString());
+    ASSERT_NE (read, nullptr);
+    EXPECT_TRUE (read->isEquivalentTo (&empty, false));
 }

@@ -1,75 +1,80 @@
-// Fuzzes the reading of the preferences file by a real main window: whatever the file
-// holds, loading it gives at most 10 recent files, all absolute paths of existing
-// files, and what the window would write back reads again as the same settings.
-// Needs the windowing modules (SENNIC_FUZZ_APP=1) and a display (Xvfb).
+// Fuzzes the reader of the preferences file. Whatever the bytes, it ends after one pass
+// and answers a root whose children hold nothing but attributes, or nothing; what it
+// answers, JUCE's XML writer writes back (in the program's own layout and on one line)
+// as a text that reads again as the same document. And any text kept as the recent-files
+// list, written as the program writes it, reads back unchanged.
+// Needs juce_core only: the reader is compiled into the target.
 
-#include "AppFuzzSupport.h"
 #include "FuzzSupport.h"
 
-#include "DvContext.h"
-#include "sennic_Window.h"
+#include "PreferencesReader.h"
 
-#include <juce_gui_extra/juce_gui_extra.h>
-
-#include <cstdlib>
+#include <cstdint>
 
 namespace
 {
-    // Made once and never deleted (see initialiseJuceForFuzzing).
-    DvContext* context = nullptr;
-    sennic_Window* window = nullptr;
-    juce::File home;
-
-    struct Settings
+    void checkWrittenBack (const juce::XmlElement& root)
     {
-        bool checkForUpdate;
-        juce::String recent;
-    };
+        const juce::XmlElement::TextFormat formats[] =
+        {
+            juce::XmlElement::TextFormat(),
+            juce::XmlElement::TextFormat().singleLine(),
+        };
 
-    Settings loadFrom (const void* bytes, size_t size)
-    {
-        const auto file = sennic_Window::getPreferencesFileIn ("Sennic");
-        file.deleteFile();
-        juce::FileOutputStream (file).write (bytes, size);
-
-        window->recentFiles.clear();
-        window->checkForUpdateAtStart = true;
-        window->loadPreferences();
-        return { window->checkForUpdateAtStart, window->recentFiles.toString() };
+        for (auto& format : formats)
+        {
+            const auto text = root.toString (format).toStdString();
+            const auto again = parsePreferencesText (text.data(), text.size());
+            FUZZ_CHECK (again != nullptr);
+            FUZZ_CHECK (again->isEquivalentTo (&root, false));
+        }
     }
-}
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    // A home of its own, with a few files that recent-file lists may name.
-    home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("sennic-fuzz-home", "", false);
-    home.createDirectory();
-    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    for (auto* name : { "a.sennic", "b b.sennic", "c&<'\".sennic" })
-        home.getChildFile (name).replaceWithText ("x");
-    sennic_Window::getPreferencesFileIn ("Sennic").getParentDirectory().createDirectory();
+    /** True when every character of the text is one that a file can carry. */
+    bool holdsOnlyCharacters (const juce::String& text)
+    {
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        {
+            const auto c = (juce::uint32) p.getAndAdvance();
 
-    initialiseJuceForFuzzing();
-    context = new DvContext ("Sennic", false);
-    window = new sennic_Window (context);
-    return 0;
+            if (c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff))
+                return false;
+        }
+
+        return true;
+    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
-    const auto read = loadFrom (data, size);
+    const ExactText bytes (data, size);
 
-    FUZZ_CHECK (window->recentFiles.getNumFiles() <= 10);
-    for (int i = 0; i < window->recentFiles.getNumFiles(); ++i)
+    if (const auto root = parsePreferencesText (bytes.get(), (size_t) bytes.size()))
     {
-        const auto f = window->recentFiles.getFile (i);
-        FUZZ_CHECK (juce::File::isAbsolutePath (f.getFullPathName()) && f.exists());
+        for (auto* child : root->getChildIterator())
+            FUZZ_CHECK (child->getNumChildElements() == 0 && ! child->isTextElement());
+
+        checkWrittenBack (*root);
     }
 
-    // Written and read again: the same settings.
-    const auto text = window->createPreferencesText().toStdString();
-    const auto again = loadFrom (text.data(), text.size());
-    FUZZ_CHECK (again.checkForUpdate == read.checkForUpdate);
-    FUZZ_CHECK (again.recent == read.recent);
+    // The bytes as the recent-files list.
+    if (! juce::CharPointer_UTF8::isValidString (bytes.get(), bytes.size()))
+        return 0;
+
+    const auto list = juce::String::fromUTF8 (bytes.get(), bytes.size());
+
+    if (! holdsOnlyCharacters (list))
+        return 0;
+
+    juce::XmlElement root ("sennic");
+    root.createNewChildElement ("mru")->setAttribute ("list", list);
+    root.createNewChildElement ("checkforupdateatstart")->setAttribute ("value", (int) (size % 2));
+
+    const auto text = root.toString (juce::XmlElement::TextFormat()).toStdString();
+    const auto read = parsePreferencesText (text.data(), text.size());
+    FUZZ_CHECK (read != nullptr);
+    FUZZ_CHECK (read->getChildByName ("mru") != nullptr);
+    FUZZ_CHECK (read->getChildByName ("mru")->getStringAttribute ("list") == list);
+    FUZZ_CHECK (read->getChildByName ("checkforupdateatstart")->getIntAttribute ("value") == (int) (size % 2));
     return 0;
 }
