@@ -1,5 +1,7 @@
 #include "LineRules.h"
 
+#include <unordered_map>
+
 //==============================================================================
 bool isValidLineRule (const juce::String& rule)
 {
@@ -40,32 +42,103 @@ bool isValidLineRule (const juce::String& rule)
     return numbers >= 1;
 }
 
+std::vector<ComboItem> getComboItems (const juce::ComboBox& box)
+{
+    std::vector<ComboItem> items;
+
+    // As the box counts them: every entry with an id, in sub-menus too.
+    for (juce::PopupMenu::MenuItemIterator i (*box.getRootMenu(), true); i.next();)
+    {
+        const auto& item = i.getItem();
+
+        if (item.itemID != 0)
+            items.push_back ({ item.text, item.itemID });
+    }
+
+    return items;
+}
+
 void selectOrAddComboItem (juce::ComboBox* box, juce::String text)
 {
-    const int n = box->getNumItems();
+    selectOrAddComboItems (*box, juce::StringArray (text));
+}
+
+void selectOrAddComboItems (juce::ComboBox& box, const juce::StringArray& texts)
+{
+    // The texts are worked through on a copy of the items, with the indices of each text
+    // and the first index of each id at hand. The box's selection is followed as JUCE's
+    // ComboBox::setSelectedId tests it: by the id last selected and the text shown.
+    auto items = getComboItems (box);
+    std::unordered_map<juce::String, std::vector<size_t>> indicesOfText;
+    std::unordered_map<int, size_t> firstIndexOfId;
     int highestId = 0;
 
-    if (n >= 2)
+    const auto remember = [&] (size_t index)
     {
-        bool found = false;
+        indicesOfText[items[index].text].push_back (index);
+        firstIndexOfId.emplace (items[index].id, index);
+        highestId = juce::jmax (highestId, items[index].id);
+    };
 
-        for (int i = 0; i < n; ++i)
+    for (size_t i = 0; i < items.size(); ++i)
+        remember (i);
+
+    int selectedId = (int) box.getSelectedIdAsValue().getValue();
+    auto shownText = box.getText();
+    bool selectionChanged = false;
+
+    const auto select = [&] (int id)
+    {
+        const auto first = firstIndexOfId.find (id);
+        const auto text = first != firstIndexOfId.end() ? items[first->second].text : juce::String();
+
+        if (selectedId != id || shownText != text)
         {
-            highestId = juce::jmax (highestId, box->getItemId (i));
+            selectedId = id;
+            shownText = text;
+            selectionChanged = true;
+        }
+    };
 
-            if (box->getItemText (i) == text)
+    const auto itemsBefore = items.size();
+
+    for (auto& text : texts)
+    {
+        if (items.size() >= 2)
+        {
+            const auto equal = indicesOfText.find (text);
+
+            if (equal != indicesOfText.end())
             {
-                box->setSelectedItemIndex (i, juce::sendNotificationAsync);
-                found = true;
+                for (auto index : equal->second)
+                    select (items[index].id);
+
+                continue;
             }
         }
 
-        if (found)
-            return;
+        const int id = items.size() >= 2 ? highestId + 1 : 1;
+
+        // ComboBox::addItem leaves an empty text out, but the id is selected all the same.
+        if (text.isNotEmpty())
+        {
+            items.push_back ({ text, id });
+            remember (items.size() - 1);
+        }
+
+        select (id);
     }
 
-    box->addItem (text, highestId + 1);
-    box->setSelectedId (highestId + 1, juce::sendNotificationAsync);
+    for (auto i = itemsBefore; i < items.size(); ++i)
+        box.addItem (items[i].text, items[i].id);
+
+    // Selections made one after the other leave the last one and a single change
+    // message behind; so does this, also when the last one returned to the first.
+    if (selectionChanged)
+    {
+        box.setSelectedId (0, juce::dontSendNotification);
+        box.setSelectedId (selectedId, juce::sendNotificationAsync);
+    }
 }
 
 void normaliseTypography (juce::String& text)

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 //==============================================================================
 /*
     Line rules: texts of numbers, one per cut-up line, each the number of words of
@@ -24,6 +26,23 @@ bool isValidLineRule (const juce::String& rule);
     holds fewer than 2 items or none is equal, adds the text as a new item and selects
     it. Selections are made with a change message. */
 void selectOrAddComboItem (juce::ComboBox* box, juce::String text);
+
+/** Does what selectOrAddComboItem does for each text in turn, leaving the same items,
+    ids, order and selection, with one change message when any selection changed; in
+    time linear in the number of items and texts. */
+void selectOrAddComboItems (juce::ComboBox& box, const juce::StringArray& texts);
+
+/** One item of a combo box. */
+struct ComboItem
+{
+    juce::String text;
+    int id;
+};
+
+/** The box's items in order, read in one walk over its menu. (ComboBox::getItemText and
+    getItemId walk the menu from its start on every call: reading every item through
+    them takes time that grows with the square of their number.) */
+std::vector<ComboItem> getComboItems (const juce::ComboBox& box);
 
 /** Replaces typographic dashes, quotes and the ellipsis by plain characters. */
 void normaliseTypography (juce::String& text);

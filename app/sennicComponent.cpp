@@ -402,10 +402,10 @@ void sennicComponent::comboBoxChanged (juce::ComboBox* box)
         bool exists = false;
         int highestId = 1;
 
-        for (int i = 0; i < box->getNumItems(); ++i)
+        for (auto& item : getComboItems (*box))
         {
-            exists = exists || box->getItemText (i) == rule;
-            highestId = juce::jmax (highestId, box->getItemId (i));
+            exists = exists || item.text == rule;
+            highestId = juce::jmax (highestId, item.id);
         }
 
         if (! exists)

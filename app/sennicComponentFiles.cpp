@@ -52,8 +52,8 @@ bool sennicComponent::writeDocument (const juce::File& file)
     contents.ideas[2] = TextEditor3->getText();
     contents.sections = lyrichistorylistbox->items;
 
-    for (int i = 0; i < rulecombobox->getNumItems(); ++i)
-        contents.rules.add (rulecombobox->getItemText (i));
+    for (auto& item : getComboItems (*rulecombobox))
+        contents.rules.add (item.text);
 
     contents.cutUp = LyricsTextEditor->getText();
 
@@ -85,8 +85,7 @@ bool sennicComponent::parseDocument (const MyFileReader* reader)
         lyrichistorylistbox->repaint();
     }
 
-    for (auto& rule : parsed.rules)
-        selectOrAddComboItem (rulecombobox.get(), rule);
+    selectOrAddComboItems (*rulecombobox, parsed.rules);
 
     if (parsed.hasCutUp)
     {

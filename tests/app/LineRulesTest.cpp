@@ -2,8 +2,126 @@
 
 #include "LineRules.h"
 
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <vector>
+
 namespace
 {
+    /** The rule box's way of adding one stored rule as it was first written: a walk over
+        the items by index for every rule. What selectOrAddComboItems leaves must not
+        differ from what this leaves in turn for each rule. */
+    void selectOrAddOneByOne (juce::ComboBox& box, const juce::String& text)
+    {
+        const int n = box.getNumItems();
+        int highestId = 0;
+
+        if (n >= 2)
+        {
+            bool found = false;
+
+            for (int i = 0; i < n; ++i)
+            {
+                highestId = juce::jmax (highestId, box.getItemId (i));
+
+                if (box.getItemText (i) == text)
+                {
+                    box.setSelectedItemIndex (i, juce::sendNotificationAsync);
+                    found = true;
+                }
+            }
+
+            if (found)
+                return;
+        }
+
+        box.addItem (text, highestId + 1);
+        box.setSelectedId (highestId + 1, juce::sendNotificationAsync);
+    }
+
+    /** Counts a box's change messages. */
+    struct ChangeCounter  : public juce::ComboBox::Listener
+    {
+        void comboBoxChanged (juce::ComboBox*) override   { ++count; }
+        int count = 0;
+    };
+
+    /** Delivers every message posted so far: the message loop runs until a message
+        posted now, behind them, has arrived. */
+    void deliverPostedMessages()
+    {
+        auto arrived = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([arrived] { *arrived = true; });
+
+        while (! *arrived)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    /** Everything about a box that adding rules may change. */
+    struct BoxState
+    {
+        std::vector<std::pair<juce::String, int>> items;
+        int selectedId;
+        int valueId;
+        int selectedIndex;
+        juce::String text;
+        int changeMessages;
+
+        bool operator== (const BoxState& o) const
+        {
+            return items == o.items && selectedId == o.selectedId && valueId == o.valueId
+                && selectedIndex == o.selectedIndex && text == o.text && changeMessages == o.changeMessages;
+        }
+    };
+
+    std::ostream& operator<< (std::ostream& out, const BoxState& s)
+    {
+        out << "items";
+        for (auto& item : s.items)
+            out << " [" << item.first << "|" << item.second << "]";
+        return out << ", selected id " << s.selectedId << ", value " << s.valueId << ", index " << s.selectedIndex
+                   << ", text '" << s.text << "', change messages " << s.changeMessages;
+    }
+
+    /** A box with the items, the selection and any typed text, whose pending messages
+        are already delivered; the rules added by the function; the state it is left in
+        once the messages that adding posted have arrived. */
+    template <typename AddRules>
+    BoxState addRulesTo (const std::vector<std::pair<juce::String, int>>& items, int selectIndex,
+                         const juce::String& typed, AddRules&& addRules)
+    {
+        juce::ComboBox box;
+        box.setEditableText (true);
+
+        for (auto& item : items)
+            box.addItem (item.first, item.second);
+
+        if (selectIndex >= 0)
+            box.setSelectedItemIndex (selectIndex, juce::dontSendNotification);
+
+        if (typed.isNotEmpty())
+            box.setText (typed, juce::dontSendNotification);
+
+        ChangeCounter counter;
+        deliverPostedMessages();
+        box.addListener (&counter);
+
+        addRules (box);
+        deliverPostedMessages();
+        box.removeListener (&counter);
+
+        BoxState state;
+        for (int i = 0; i < box.getNumItems(); ++i)
+            state.items.emplace_back (box.getItemText (i), box.getItemId (i));
+
+        state.selectedId = box.getSelectedId();
+        state.valueId = (int) box.getSelectedIdAsValue().getValue();
+        state.selectedIndex = box.getSelectedItemIndex();
+        state.text = box.getText();
+        state.changeMessages = counter.count;
+        return state;
+    }
     juce::String repeated (const char* number, int count, const char* separator = " ")
     {
         juce::StringArray parts;
@@ -75,4 +193,96 @@ TEST (LineRules, SelectOrAddComboItem)
     EXPECT_EQ (box.getItemId (2), 6);
     EXPECT_EQ (box.getSelectedId(), 6);
     EXPECT_EQ (box.getText(), "3 5");
+}
+
+TEST (LineRules, ADocumentsRulesAreAddedAsOneByOneInOnePass)
+{
+    using Items = std::vector<std::pair<juce::String, int>>;
+    const Items defaults { { "4 4 4 4", 1 }, { "4 5 4 5", 2 } };
+
+    juce::StringArray fifty, fiftyReversed;
+    for (int i = 1; i <= 50; ++i)
+    {
+        fifty.add (juce::String (i % 20 + 1) + " " + juce::String (i / 20 + 1));
+        fiftyReversed.insert (0, fifty[i - 1]);
+    }
+
+    juce::StringArray fiftyTwice (fifty);
+    fiftyTwice.addArray (fiftyReversed);
+
+    const struct
+    {
+        const char* name;
+        Items items;
+        int selectIndex;
+        juce::String typed;
+        juce::StringArray rules;
+    } cases[] =
+    {
+        { "no rules",                           defaults, 0, {}, {} },
+        { "the default rules",                  defaults, 0, {}, { "4 4 4 4", "4 5 4 5" } },
+        { "the default rules reordered",        defaults, 0, {}, { "4 5 4 5", "4 4 4 4" } },
+        { "the first default again",            defaults, 0, {}, { "4 4 4 4" } },
+        { "new rules and a return to the first", defaults, 0, {}, { "5 5", "4 4 4 4" } },
+        { "duplicates",                         defaults, 0, {}, { "3 3", "3 3", "5 5", "3 3", "5 5" } },
+        { "many, then reordered",               defaults, 0, {}, fiftyTwice },
+        { "an empty box",                       {}, -1, {}, { "a", "a", "b" } },
+        { "an empty box, a return",             {}, -1, {}, { "a", "b", "a", "c" } },
+        { "one item",                           { { "x", 5 } }, 0, {}, { "x", "x", "y" } },
+        { "one item, nothing selected",         { { "x", 5 } }, -1, {}, { "y", "z" } },
+        { "equal items, the last wins",         { { "a", 3 }, { "b", 4 }, { "a", 7 } }, 1, {}, { "a" } },
+        { "equal ids",                          { { "a", 1 }, { "b", 1 } }, 0, {}, { "b", "c" } },
+        { "ids with gaps",                      { { "p", 10 }, { "q", 3 } }, 1, {}, { "r", "q", "s" } },
+        { "a typed rule shown",                 defaults, 0, "9 9", { "4 4 4 4" } },
+        { "a typed rule, then new ones",        defaults, -1, "9 9", { "9 9", "8" } },
+        { "empty texts",                        defaults, 0, {}, { "", "4 5 4 5", "" } },
+        { "only an empty text",                 defaults, 0, {}, { "" } },
+        { "case and spaces count",              defaults, 0, {}, { "4 4 4 4 ", "4 4 4 4", "4  4 4 4" } },
+    };
+
+    for (auto& c : cases)
+    {
+        const auto oneByOne = addRulesTo (c.items, c.selectIndex, c.typed, [&] (juce::ComboBox& box)
+        {
+            for (auto& rule : c.rules)
+                selectOrAddOneByOne (box, rule);
+        });
+
+        const auto inOnePass = addRulesTo (c.items, c.selectIndex, c.typed, [&] (juce::ComboBox& box)
+        {
+            selectOrAddComboItems (box, c.rules);
+        });
+
+        EXPECT_EQ (inOnePass, oneByOne) << c.name;
+
+        // One rule at a time through the single-rule function leaves the same too.
+        const auto single = addRulesTo (c.items, c.selectIndex, c.typed, [&] (juce::ComboBox& box)
+        {
+            for (auto& rule : c.rules)
+                selectOrAddComboItem (&box, rule);
+        });
+
+        EXPECT_EQ (single, oneByOne) << c.name;
+    }
+}
+
+TEST (LineRules, GetComboItemsReadsEveryItemInOrder)
+{
+    juce::ComboBox box;
+    box.addItem ("4 4 4 4", 1);
+    box.addSeparator();
+    box.addSectionHeading ("more");
+    box.addItem ("3 3", 9);
+    box.addItem ("3 3", 2);
+
+    const auto items = getComboItems (box);
+    ASSERT_EQ ((int) items.size(), box.getNumItems());
+
+    for (int i = 0; i < box.getNumItems(); ++i)
+    {
+        EXPECT_EQ (items[(size_t) i].text, box.getItemText (i));
+        EXPECT_EQ (items[(size_t) i].id, box.getItemId (i));
+    }
+
+    EXPECT_TRUE (getComboItems (juce::ComboBox()).empty());
 }
