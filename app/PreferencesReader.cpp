@@ -33,9 +33,9 @@ namespace
     }
    #endif
 
-    /** Reads from a source until it ends or more than maxBytes came; false on a read error
-        or when there was more. read (buffer, count) answers the bytes read, 0 at the end,
-        or less than 0 on an error. */
+    /** Reads from a source until it ends or more than maxBytes came; false (and bytes
+        empty) on a read error or when there was more. read (buffer, count) answers the
+        bytes read, 0 at the end, or less than 0 on an error. */
     template <typename ReadFunction>
     bool readAtMost (size_t maxBytes, juce::MemoryBlock& bytes, ReadFunction&& read)
     {
@@ -48,16 +48,18 @@ namespace
             const auto got = read (static_cast<char*> (bytes.getData()) + total, maxBytes + 1 - total);
 
             if (got < 0)
-                return false;
-
-            if (got == 0)
+                total = maxBytes + 1;
+            else if (got == 0)
                 break;
-
-            total += (size_t) got;
+            else
+                total += (size_t) got;
         }
 
         if (total > maxBytes)
+        {
+            bytes.reset();
             return false;
+        }
 
         bytes.setSize (total, false);
         return true;
