@@ -4,7 +4,6 @@
 #include "WebAddresses.h"
 #include "WebLookup.h"
 #include "DvStringJuce.h"
-#include "sennicVersion.h"
 
 #include <juce_core/juce_core.h>
 
@@ -14,6 +13,7 @@ namespace
         first NUL and without a leading UTF-8 byte order mark; empty on failure. */
     DvString readResponse (const juce::String& address)
     {
+        const auto startedAt = juce::Time::getMillisecondCounter();
         const juce::URL url (address);
 
         auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
@@ -24,8 +24,25 @@ namespace
         if (stream == nullptr)
             return {};
 
+        // Read as it comes, for no longer than the check may take: a server that trickles
+        // its bytes just fast enough to keep the connection alive gives no answer. The
+        // stream waits until a read is filled, so the pieces are small.
         juce::MemoryOutputStream body;
-        body.writeFromInputStream (*stream, updateCheckLargestBody);
+        char buffer[64];
+
+        while (body.getDataSize() < (size_t) updateCheckLargestBody)
+        {
+            if (juce::Time::getMillisecondCounter() - startedAt > (juce::uint32) updateCheckTimeLimitMs)
+                return {};
+
+            const auto wanted = std::min ((int) sizeof (buffer), updateCheckLargestBody - (int) body.getDataSize());
+            const auto got = stream->read (buffer, wanted);
+
+            if (got <= 0)
+                break;
+
+            body.write (buffer, (size_t) got);
+        }
 
         // A version file saved with a UTF-8 byte order mark is read as the text after it.
         auto* bytes = static_cast<const char*> (body.getData());
@@ -99,10 +116,8 @@ DvString fetchNewerVersion (const char* versionFileAddress, const char* localVer
 }
 
 //==============================================================================
-void checkForUpdate (const char* versionFileAddress)
+void offerNewerVersion (const DvString& newer)
 {
-    const auto newer = fetchNewerVersion (versionFileAddress, sennicVersionText);
-
     if (newer.isEmpty())
         return;
 
@@ -113,9 +128,4 @@ void checkForUpdate (const char* versionFileAddress)
                                                 "Sennic " + version + " is now available.\n"
                                                   "Would you like to visit the Durvane site to download it?"))
         openInBrowser (WebAddresses::downloadPageUrl);
-}
-
-void checkForUpdate()
-{
-    checkForUpdate (WebAddresses::versionFileUrl);
 }

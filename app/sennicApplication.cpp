@@ -1,9 +1,9 @@
 #include "sennicApplication.h"
 
+#include "BackgroundUpdateCheck.h"
 #include "DvContext.h"
 #include "InstanceHandOver.h"
 #include "InstanceLock.h"
-#include "UpdateCheck.h"
 #include "sennic_Window.h"
 
 namespace
@@ -85,8 +85,10 @@ void sennicApplication::initialise (const juce::String& commandLine)
     window->centreWithSize (835, 585);
     window->setVisible (true);
 
+    // The check runs on a thread of its own: the window answers whatever the network
+    // does, and a newer version is offered when the answer comes.
     if (window->checkForUpdateAtStart)
-        checkForUpdate();
+        updateCheck = std::make_unique<BackgroundUpdateCheck>();
 
     // JUCE quotes an argument that holds a space, so a path of that kind arrives in
     // quotes; like a handed-over one it is unquoted before it is opened.
@@ -98,6 +100,7 @@ void sennicApplication::initialise (const juce::String& commandLine)
 
 void sennicApplication::shutdown()
 {
+    updateCheck.reset();
     handOver.reset();
     window.reset();
     context.reset();

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class DvContext;
+class BackgroundUpdateCheck;
 class InstanceHandOver;
 class InstanceLock;
 class sennic_Window;
@@ -20,11 +21,13 @@ public:
     sennicApplication();
     ~sennicApplication() override;
 
-    /** Builds context and window, shows the window, runs the version check when enabled
-        and opens the document named on the command line (silently on failure). */
+    /** Builds context and window, shows the window, starts the version check when enabled
+        (its answer comes later, on the message thread) and opens the document named on
+        the command line (silently on failure). */
     void initialise (const juce::String& commandLine) override;
 
-    /** Deletes the main window (which writes the preferences), then the context. */
+    /** Forgets a version check still running (without waiting for it), deletes the main
+        window (which writes the preferences), then the context. */
     void shutdown() override;
 
     const juce::String getApplicationName() override;
@@ -55,6 +58,7 @@ private:
 
     std::unique_ptr<InstanceLock> instanceLock;
     std::unique_ptr<InstanceHandOver> handOver;
+    std::unique_ptr<BackgroundUpdateCheck> updateCheck;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (sennicApplication)
 };

@@ -1,6 +1,24 @@
 // The program's entry point: JUCE's application start with sennicApplication.
 
+#include "BackgroundUpdateCheck.h"
 #include "sennicApplication.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+/** The end of the process: when a version check is still waiting on the network (a
+    name lookup that cannot be cut short), the program ends at once without running the
+    static destructors that the check's thread may still reach for. */
+static int endProcess (int exitCode)
+{
+    if (BackgroundUpdateCheck::hasChecksRunning())
+    {
+        std::fflush (nullptr);
+        std::_Exit (exitCode);
+    }
+
+    return exitCode;
+}
 
 #if JUCE_WINDOWS || defined (_WIN32)
 
@@ -9,7 +27,7 @@
 extern "C" int __stdcall WinMain (struct HINSTANCE__*, struct HINSTANCE__*, char*, int)
 {
     juce::JUCEApplicationBase::createInstance = &createSennicApplication;
-    return juce::JUCEApplicationBase::main();
+    return endProcess (juce::JUCEApplicationBase::main());
 }
 
 #else
@@ -17,7 +35,7 @@ extern "C" int __stdcall WinMain (struct HINSTANCE__*, struct HINSTANCE__*, char
 int main (int argc, char* argv[])
 {
     juce::JUCEApplicationBase::createInstance = &createSennicApplication;
-    return juce::JUCEApplicationBase::main (argc, (const char**) argv);
+    return endProcess (juce::JUCEApplicationBase::main (argc, (const char**) argv));
 }
 
 #endif

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "support/ScriptedDialogs.h"
+#include "BackgroundUpdateCheck.h"
 #include "UpdateCheck.h"
 #include "WebAddresses.h"
 #include "WebLookup.h"
 #include "sennicVersion.h"
 #include "support/LocalHttpServer.h"
+#include "support/StallingHttpServer.h"
+
+#include <juce_events/juce_events.h>
 
 namespace
 {
@@ -39,6 +43,30 @@ namespace
         { "\r\n\r\n",     "" },
         { "1.2.0\xff\xfe", "1.2.0\xff\xfe" },     // bytes that are not UTF-8 stay bytes
     };
+
+    /** Lets the message loop run until a condition holds or a generous limit passes. */
+    template <typename Condition>
+    bool pumpUntil (Condition condition, int limitMs = 20000)
+    {
+        const auto start = juce::Time::getMillisecondCounter();
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() - start > (juce::uint32) limitMs)
+                return false;
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+
+        return true;
+    }
+
+    /** Runs the check as the program does, on its thread, until its offer is made. */
+    void checkForUpdateAt (const juce::String& address)
+    {
+        BackgroundUpdateCheck check (address.toRawUTF8(), [] (const DvString& newer) { offerNewerVersion (newer); });
+        EXPECT_TRUE (pumpUntil ([&] { return check.hasAnswered(); }));
+    }
 
     class RecordingBrowser
     {
@@ -158,8 +186,8 @@ TEST (UpdateCheck, OffersTheDownloadPageForANewerVersion)
     server.setResponse ("1.1.8\r\n");
     dialogs.okCancelAnswers = { true, false };
 
-    checkForUpdate (server.url ("/sennic_version.txt").toRawUTF8());
-    checkForUpdate (server.url ("/sennic_version.txt").toRawUTF8());
+    checkForUpdateAt (server.url ("/sennic_version.txt"));
+    checkForUpdateAt (server.url ("/sennic_version.txt"));
 
     ASSERT_EQ (dialogs.count ("okcancel"), 2);
     EXPECT_EQ (dialogs.shown[0].title, "Sennic update is available!");
@@ -173,12 +201,86 @@ TEST (UpdateCheck, OffersTheDownloadPageForANewerVersion)
     // Bytes that are not UTF-8 reach the box as replacement characters.
     server.setResponse ("9.0\xff");
     dialogs.okCancelAnswers = { false };
-    checkForUpdate (server.url ("/sennic_version.txt").toRawUTF8());
+    checkForUpdateAt (server.url ("/sennic_version.txt"));
     EXPECT_TRUE (dialogs.shown.back().message.startsWith (juce::String::fromUTF8 ("Sennic 9.0\xef\xbf\xbd is now")));
 
     server.setResponse ("1.1.7");
-    checkForUpdate (server.url ("/sennic_version.txt").toRawUTF8());
+    checkForUpdateAt (server.url ("/sennic_version.txt"));
     EXPECT_EQ (dialogs.count ("okcancel"), 3);
+}
+
+TEST (UpdateCheck, ASilentOrTricklingServerNeverHoldsTheMessageThread)
+{
+    for (auto behaviour : { StallingHttpServer::Behaviour::silent, StallingHttpServer::Behaviour::trickling })
+    {
+        SCOPED_TRACE (behaviour == StallingHttpServer::Behaviour::silent ? "silent server" : "trickling server");
+        ScriptedDialogs dialogs;
+        StallingHttpServer server (behaviour);
+        juce::StringArray answers;
+        const auto startedAt = juce::Time::getMillisecondCounter();
+
+        auto check = std::make_unique<BackgroundUpdateCheck> (server.url ("/sennic_version.txt").toRawUTF8(),
+                                                              [&] (const DvString& newer) { answers.add (newer.getCString()); });
+
+        // The request is in and held; meanwhile a posted message runs, and no answer has come.
+        ASSERT_TRUE (pumpUntil ([&] { return server.getRequestCount() == 1; }));
+        bool posted = false;
+        juce::MessageManager::callAsync ([&] { posted = true; });
+        EXPECT_TRUE (pumpUntil ([&] { return posted; }));
+        EXPECT_FALSE (check->hasAnswered());
+        EXPECT_TRUE (server.isHoldingAConnection());
+
+        // The whole check is bounded: it gives up, silently, with no offer.
+        EXPECT_TRUE (pumpUntil ([&] { return check->hasAnswered(); }, 30000));
+        ASSERT_EQ (answers.size(), 1);
+        EXPECT_EQ (answers[0], "");
+        EXPECT_TRUE (dialogs.shown.empty());
+        std::cout << "[ figure   ] the check gave up after "
+                  << (juce::Time::getMillisecondCounter() - startedAt) << " ms" << std::endl;
+    }
+}
+
+TEST (UpdateCheck, QuittingWhileACheckRunsNeitherWaitsNorTakesItsAnswer)
+{
+    ScriptedDialogs dialogs;
+    int answers = 0;
+
+    {
+        StallingHttpServer server (StallingHttpServer::Behaviour::silent);
+        auto check = std::make_unique<BackgroundUpdateCheck> (server.url ("/sennic_version.txt").toRawUTF8(),
+                                                              [&] (const DvString&) { ++answers; });
+        ASSERT_TRUE (pumpUntil ([&] { return server.getRequestCount() == 1; }));
+        EXPECT_TRUE (BackgroundUpdateCheck::hasChecksRunning());
+
+        // Forgotten while the server holds the request: nothing waits for the network.
+        check.reset();
+        EXPECT_TRUE (server.isHoldingAConnection());
+        EXPECT_TRUE (BackgroundUpdateCheck::hasChecksRunning());
+    }
+
+    // The server has gone, so the thread ends; its answer reaches no one.
+    EXPECT_TRUE (pumpUntil ([] { return ! BackgroundUpdateCheck::hasChecksRunning(); }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_EQ (answers, 0);
+    EXPECT_TRUE (dialogs.shown.empty());
+}
+
+TEST (UpdateCheck, AnAnswerThatIsNewerComesBackOnTheMessageThread)
+{
+    LocalHttpServer server;
+    server.setResponse ("1.2.0\r\n");
+
+    bool onMessageThread = false;
+    juce::String answer;
+    BackgroundUpdateCheck check (server.url ("/sennic_version.txt").toRawUTF8(), [&] (const DvString& newer)
+    {
+        onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+        answer = newer.getCString();
+    });
+
+    EXPECT_TRUE (pumpUntil ([&] { return check.hasAnswered(); }));
+    EXPECT_TRUE (onMessageThread);
+    EXPECT_EQ (answer, "1.2.0");
 }
 
 TEST (UpdateCheck, TheMakersAddressesUseAReservedHost)
