@@ -171,7 +171,8 @@ TEST (InstanceHandOver, ATricklingSenderDoesNotHoldTheMessageThread)
     InstanceHandOver listener (name, [&] (const juce::String& text) { received.add (text); });
 
     const std::string text = "Sennic//home/me/" + std::string (80, 'x') + ".sennic";
-    std::atomic<bool> postedMessageRan { false }, ranWhileSending { false }, finished { false };
+    auto postedMessageRan = std::make_shared<std::atomic<bool>> (false);
+    std::atomic<bool> ranWhileSending { false }, finished { false };
 
     // Sends one byte every 100 ms. Once the listener has read the first one it is busy
     // with this connection; a message posted then must still run before the sender is
@@ -194,17 +195,17 @@ TEST (InstanceHandOver, ATricklingSenderDoesNotHoldTheMessageThread)
                 juce::Thread::sleep (10);
             }
 
-            juce::MessageManager::callAsync ([&] { postedMessageRan = true; });
+            juce::MessageManager::callAsync ([postedMessageRan] { *postedMessageRan = true; });
 
             size_t done = 1;
 
-            for (; done < text.size() && ! postedMessageRan; ++done)
+            for (; done < text.size() && ! *postedMessageRan; ++done)
             {
                 juce::Thread::sleep (100);
                 ::send (fd, text.data() + done, 1, MSG_NOSIGNAL);
             }
 
-            ranWhileSending = postedMessageRan.load();
+            ranWhileSending = postedMessageRan->load();
             ::send (fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
             ::close (fd);
         }

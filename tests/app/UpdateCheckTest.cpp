@@ -66,6 +66,7 @@ namespace
     {
         BackgroundUpdateCheck check (address.toRawUTF8(), [] (const DvString& newer) { offerNewerVersion (newer); });
         EXPECT_TRUE (pumpUntil ([&] { return check.hasAnswered(); }));
+        EXPECT_TRUE (pumpUntil ([] { return ! BackgroundUpdateCheck::hasChecksRunning(); }));
     }
 
     class RecordingBrowser
@@ -224,9 +225,9 @@ TEST (UpdateCheck, ASilentOrTricklingServerNeverHoldsTheMessageThread)
 
         // The request is in and held; meanwhile a posted message runs, and no answer has come.
         ASSERT_TRUE (pumpUntil ([&] { return server.getRequestCount() == 1; }));
-        bool posted = false;
-        juce::MessageManager::callAsync ([&] { posted = true; });
-        EXPECT_TRUE (pumpUntil ([&] { return posted; }));
+        auto posted = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([posted] { *posted = true; });
+        EXPECT_TRUE (pumpUntil ([&] { return *posted; }));
         EXPECT_FALSE (check->hasAnswered());
         EXPECT_TRUE (server.isHoldingAConnection());
 
@@ -237,6 +238,9 @@ TEST (UpdateCheck, ASilentOrTricklingServerNeverHoldsTheMessageThread)
         EXPECT_TRUE (dialogs.shown.empty());
         std::cout << "[ figure   ] the check gave up after "
                   << (juce::Time::getMillisecondCounter() - startedAt) << " ms" << std::endl;
+
+        check.reset();
+        EXPECT_TRUE (pumpUntil ([] { return ! BackgroundUpdateCheck::hasChecksRunning(); }));
     }
 }
 
@@ -279,6 +283,7 @@ TEST (UpdateCheck, AnAnswerThatIsNewerComesBackOnTheMessageThread)
     });
 
     EXPECT_TRUE (pumpUntil ([&] { return check.hasAnswered(); }));
+    EXPECT_TRUE (pumpUntil ([] { return ! BackgroundUpdateCheck::hasChecksRunning(); }));
     EXPECT_TRUE (onMessageThread);
     EXPECT_EQ (answer, "1.2.0");
 }
