@@ -74,7 +74,7 @@ stop_helpers() {
 
 #------------------------------------------------------------------------------
 # Another user holds JUCE's lock and squats both the old and this user's hand-over name.
-if [ -n "$E2E_ISOLATED" ] && [ "$uid" = 0 ] && id nobody >/dev/null 2>&1; then
+if [ -n "$E2E_ISOLATED" ] && setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; then
     stolen=/var/tmp/stranger.log      # the scenario's own /var/tmp, where nobody may write
     rm -f "$stolen" "$stolen.ready"
     stranger "$stolen" "sennic-hand-over-juceAppLock_Sennic" "sennic-hand-over-Sennic-$uid"
@@ -127,7 +127,7 @@ if [ -n "$E2E_ISOLATED" ] && [ "$uid" = 0 ] && id nobody >/dev/null 2>&1; then
     check "the stranger got a path: '$(cat "$stolen" 2>/dev/null)'" [ ! -s "$stolen" ]
     rm -f "$(sennic_prefs_file)"
 else
-    echo "instance: the stranger's part needs root, the user nobody and private namespaces; left out" >&2
+    echo "instance: the stranger's part needs root (to act as the user nobody) and private namespaces; left out" >&2
 fi
 
 #------------------------------------------------------------------------------
