@@ -1,7 +1,9 @@
 #include "MyFileReader.h"
 #include "Dialogs.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -9,6 +11,21 @@
  #include <sys/stat.h>
  #include <unistd.h>
 #endif
+
+namespace
+{
+    /** Set while the program's file code is loaded, before any save can start. */
+    const juce::Time programStartTime = juce::Time::getCurrentTime();
+
+    /** The program's start in whole seconds, the unit in which file times are compared:
+        a file written in the second the program started counts as written after it. */
+    const juce::int64 programStartSecond = programStartTime.toMilliseconds() / 1000;
+
+    /** Memory that editing a file takes, as a multiple of its size, with room to spare:
+        measured peaks run at about 27 times the size of an imported text and 11 times
+        the size of a document. */
+    constexpr std::int64_t editingMemoryPerFileByte = 48;
+}
 
 //==============================================================================
 bool MyFileReader::read (const juce::File& file)
@@ -35,6 +52,63 @@ bool isRegularFile (const juce::File& file)
     return true;
 }
 
+FileCheck checkFileToRead (const juce::File& file)
+{
+    if (! file.exists())
+        return FileCheck::missing;
+
+    if (! isRegularFile (file))
+        return FileCheck::notRegular;
+
+    if (file.getSize() > largestEditableFileSize)
+        return FileCheck::tooLarge;
+
+    return FileCheck::readable;
+}
+
+void showFileTooLargeBox (const juce::File& file)
+{
+    DialogPresenter::get().showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                "File too large",
+                                                "\"" + file.getFileName() + "\" is "
+                                                  + juce::File::descriptionOfSizeInBytes (file.getSize())
+                                                  + ". Sennic opens files of up to "
+                                                  + juce::File::descriptionOfSizeInBytes (largestEditableFileSize)
+                                                  + ": larger ones are too large to edit in its text panes.");
+}
+
+void showOutOfMemoryBox (const juce::File& file)
+{
+    DialogPresenter::get().showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                "Not enough memory",
+                                                "There is not enough memory to open \"" + file.getFileName()
+                                                  + "\". Your other documents are unchanged.");
+}
+
+bool hasMemoryToEdit (std::int64_t fileSize)
+{
+    const auto needed = std::max ((std::int64_t) 0, fileSize) * editingMemoryPerFileByte + (1 << 20);
+
+    if ((std::uint64_t) needed > (std::uint64_t) std::numeric_limits<size_t>::max())
+        return false;
+
+    // Untouched pages cost nothing: this only asks whether the address space is there.
+    std::unique_ptr<char[]> probe (new (std::nothrow) char[(size_t) needed]);
+    return probe != nullptr;
+}
+
+bool readWholeText (const juce::File& file, juce::String& text)
+{
+    std::int32_t size = 0;
+    const auto data = readWholeFile (file, size);
+
+    if (data == nullptr)
+        return false;
+
+    text = juce::String::createStringFromData (data.get(), (int) size);
+    return true;
+}
+
 std::unique_ptr<juce::FileInputStream> openFileForReading (const juce::File& file, std::int32_t& size)
 {
     if (! isRegularFile (file))
@@ -42,8 +116,8 @@ std::unique_ptr<juce::FileInputStream> openFileForReading (const juce::File& fil
 
     const auto fileSize = file.getSize();
 
-    if (fileSize < 0 || fileSize > (juce::int64) std::numeric_limits<std::int32_t>::max())
-        return nullptr;     // does not fit the 32-bit sizes: refused as unreadable
+    if (fileSize < 0 || fileSize > largestEditableFileSize)
+        return nullptr;     // too large to edit: refused as unreadable
 
     size = (std::int32_t) fileSize;
 
@@ -112,6 +186,41 @@ namespace
         return file.hasWriteAccess();
     }
 
+    const char* const temporaryPrefix = ".sennic-";
+    const char* const temporarySuffix = ".tmp";
+
+    /** True for a name that createTemporaryBeside makes: the prefix, 1 to 16 lower-case
+        hexadecimal digits, the suffix. */
+    bool isTemporaryName (const juce::String& name)
+    {
+        if (! name.startsWith (temporaryPrefix) || ! name.endsWith (temporarySuffix))
+            return false;
+
+        const auto digits = name.substring ((int) std::strlen (temporaryPrefix),
+                                            name.length() - (int) std::strlen (temporarySuffix));
+
+        return digits.length() >= 1 && digits.length() <= 16 && digits.containsOnly ("0123456789abcdef");
+    }
+
+    /** A regular file (not a link to one) of this user, last written before the program started. */
+    bool isLeftover (const juce::File& file)
+    {
+       #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+        struct stat info;
+
+        if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0
+             || ! S_ISREG (info.st_mode) || info.st_uid != ::geteuid())
+            return false;
+
+        return (juce::int64) info.st_mtime < programStartSecond;
+       #else
+        if (file.isSymbolicLink() || ! file.existsAsFile())
+            return false;
+
+        return file.getLastModificationTime().toMilliseconds() / 1000 < programStartSecond;
+       #endif
+    }
+
     /** Opens a new, empty file with a fresh name in the folder; null when none can be made. */
     std::FILE* createTemporaryBeside (const juce::File& target, juce::File& temporary)
     {
@@ -120,7 +229,7 @@ namespace
 
         for (int attempt = 0; attempt < 16; ++attempt)
         {
-            const auto name = ".sennic-" + juce::String::toHexString (random.nextInt64()) + ".tmp";
+            const auto name = temporaryPrefix + juce::String::toHexString (random.nextInt64()) + temporarySuffix;
             temporary = folder.getChildFile (name);
 
             // "x": fails when the name exists, so nothing of anyone else's is overwritten
@@ -156,6 +265,9 @@ std::unique_ptr<ReplacingFileStream> openFileForReplacing (const juce::File& fil
     if (target.exists() && ! isReplaceable (target))
         return refuse();
 
+    // What saves cut short left here goes first, which also gives its space back.
+    removeSaveLeftovers (target.getParentDirectory());
+
     juce::File temporary;
     auto* handle = createTemporaryBeside (target, temporary);
 
@@ -180,6 +292,26 @@ std::unique_ptr<ReplacingFileStream> openFileForReplacing (const juce::File& fil
    #endif
 
     return std::unique_ptr<ReplacingFileStream> (new ReplacingFileStream (target, temporary, handle));
+}
+
+void removeSaveLeftovers (const juce::File& folder)
+{
+    if (! folder.isDirectory())
+        return;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, juce::String (temporaryPrefix) + "*" + temporarySuffix,
+                                                            juce::File::findFiles))
+    {
+        const auto file = entry.getFile();
+
+        if (isTemporaryName (file.getFileName()) && isLeftover (file))
+            file.deleteFile();
+    }
+}
+
+juce::Time getProgramStartTime()
+{
+    return programStartTime;
 }
 
 //==============================================================================

@@ -9,9 +9,47 @@
 /*
     Reading files whole and replacing them safely.
 
-    File sizes are held as 32-bit signed numbers: a file of 2 GiB or more is
-    refused as unreadable. Paths are held whole, whatever their length.
+    Only regular files are read, and only up to largestEditableFileSize bytes:
+    a larger file would be too large to edit in the program's text panes and
+    could take more memory than the machine has. Paths are held whole, whatever
+    their length.
 */
+
+//==============================================================================
+/** The largest file, in bytes, that is opened as a document, imported as text or
+    loaded into an idea pane: 8 MiB. An imported text takes about 27 times its size in
+    memory, and with 8 MB in one pane each typed key already costs most of a second;
+    a whole songwriter's lyrics fit in a small part of it. */
+constexpr std::int64_t largestEditableFileSize = 8 * 1024 * 1024;
+
+/** What a look at a file before reading it found. */
+enum class FileCheck
+{
+    readable,       /**< a regular file no larger than largestEditableFileSize */
+    missing,        /**< nothing there */
+    notRegular,     /**< a folder, pipe, socket or device, whose reading could block or never end */
+    tooLarge        /**< larger than largestEditableFileSize */
+};
+
+/** Looks at a file without reading it. */
+FileCheck checkFileToRead (const juce::File& file);
+
+/** Shows the box that refuses a file larger than largestEditableFileSize. */
+void showFileTooLargeBox (const juce::File& file);
+
+/** Shows the box that says a file could not be opened for want of memory. */
+void showOutOfMemoryBox (const juce::File& file);
+
+/** True when the memory that editing a file of this size takes can be had now. It
+    asks for that much address space and gives it back at once, so that a process
+    with too little runs into a clear refusal rather than into a failed allocation
+    deep inside the text panes. */
+bool hasMemoryToEdit (std::int64_t fileSize);
+
+/** The whole text of a file, decoded as juce::File::loadFileAsString decodes it
+    (UTF-8, or UTF-16 with a byte order mark). False, with text untouched, when the
+    file is no regular file, is too large, cannot be read, or memory runs out. */
+bool readWholeText (const juce::File& file, juce::String& text);
 
 //==============================================================================
 /**
@@ -43,12 +81,13 @@ private:
 bool isRegularFile (const juce::File& file);
 
 /** A new buffer holding the whole file plus a NUL byte, or null when the file does
-    not exist, is no regular file, cannot be read, is read short, is 2 GiB or larger, or memory runs out.
-    size receives the number of bytes in the file. */
+    not exist, is no regular file, cannot be read, is read short, is larger than
+    largestEditableFileSize, or memory runs out. size receives the number of bytes in the file. */
 std::unique_ptr<char[]> readWholeFile (const juce::File& file, std::int32_t& size);
 
 /** An input stream on the file, with size set to its size; null when the file does
-    not exist or is no regular file (size untouched), is 2 GiB or larger, or cannot be opened. */
+    not exist or is no regular file (size untouched), is larger than largestEditableFileSize,
+    or cannot be opened. */
 std::unique_ptr<juce::FileInputStream> openFileForReading (const juce::File& file, std::int32_t& size);
 
 //==============================================================================
@@ -97,5 +136,16 @@ private:
 /** A stream that will replace the file, or null. A target that exists but cannot be
     replaced (a folder, a file without write permission, or a file in a folder that
     takes no new file) shows the box "File could not be replaced" and answers null;
-    a new file that cannot be created answers null without a box. */
+    a new file that cannot be created answers null without a box.
+    Before it writes, it removes the temporary files that earlier saves into the same
+    folder left behind when they were cut short (see removeSaveLeftovers). */
 std::unique_ptr<ReplacingFileStream> openFileForReplacing (const juce::File& file);
+
+/** Removes from a folder the temporary files of saves that never finished: files of
+    this user named as ReplacingFileStream names its temporary files (".sennic-",
+    hexadecimal digits, ".tmp"), last written before this program started, so that no
+    save now running can own them. Links, folders and every other file stay. */
+void removeSaveLeftovers (const juce::File& folder);
+
+/** When this program started (the time its file code was loaded). */
+juce::Time getProgramStartTime();

@@ -4,12 +4,15 @@
 #include "Dialogs.h"
 #include "LongWords.h"
 #include "LookUpMenu.h"
+#include "MyFileReader.h"
 #include "WebAddresses.h"
 #include "WebLookup.h"
 
 #include "ClipboardText.h"
 #include "DvString.h"
 #include "DvUtf8.h"
+
+#include <new>
 
 namespace
 {
@@ -21,6 +24,38 @@ namespace
         openIdeaItem = 18,
         exportIdeaItem = 19
     };
+
+    /** Replaces the pane's text with a file's text, read as a document is: a pipe or
+        device is not read at all, a file too large to edit is refused with a box and
+        so is one that memory cannot hold; each leaves the pane as it was. A file that
+        cannot be read gives the empty text. */
+    void loadIdeaText (juce::TextEditor& editor, const juce::File& file)
+    {
+        switch (checkFileToRead (file))
+        {
+            case FileCheck::readable:   break;
+            case FileCheck::missing:    editor.setText ({}, true); return;
+            case FileCheck::tooLarge:   showFileTooLargeBox (file); return;
+            case FileCheck::notRegular: return;
+        }
+
+        try
+        {
+            if (! hasMemoryToEdit (file.getSize()))
+            {
+                showOutOfMemoryBox (file);
+                return;
+            }
+
+            juce::String text;
+            readWholeText (file, text);
+            editor.setText (text, true);
+        }
+        catch (const std::bad_alloc&)
+        {
+            showOutOfMemoryBox (file);
+        }
+    }
 }
 
 //==============================================================================
@@ -153,7 +188,7 @@ void searchableTextEditor::loadIdeaFromFile()
     if (DialogPresenter::get().browseForFileToOpen ("Please choose a file to load as an idea...",
                                                     juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
                                                     "*.txt", chosen))
-        setText (chosen.loadFileAsString(), true);
+        loadIdeaText (*this, chosen);
 }
 
 //==============================================================================

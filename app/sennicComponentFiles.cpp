@@ -12,7 +12,7 @@
 #include "DvStringJuce.h"
 #include "LyricLoader.h"
 
-#include <limits>
+#include <new>
 
 namespace
 {
@@ -46,21 +46,29 @@ bool sennicComponent::writeDocument (const juce::File& file)
     if (stream == nullptr)
         return false;
 
-    DocumentContents contents;
-    contents.ideas[0] = TextEditor1->getText();
-    contents.ideas[1] = TextEditor2->getText();
-    contents.ideas[2] = TextEditor3->getText();
-    contents.sections = lyrichistorylistbox->items;
+    // Without the memory to build the stored form, the stream goes and the old file stays.
+    try
+    {
+        DocumentContents contents;
+        contents.ideas[0] = TextEditor1->getText();
+        contents.ideas[1] = TextEditor2->getText();
+        contents.ideas[2] = TextEditor3->getText();
+        contents.sections = lyrichistorylistbox->items;
 
-    for (auto& item : getComboItems (*rulecombobox))
-        contents.rules.add (item.text);
+        for (auto& item : getComboItems (*rulecombobox))
+            contents.rules.add (item.text);
 
-    contents.cutUp = LyricsTextEditor->getText();
+        contents.cutUp = LyricsTextEditor->getText();
 
-    const auto stored = buildStoredDocument (contents);
+        const auto stored = buildStoredDocument (contents);
 
-    // Nothing replaces the old file unless every byte was written, flushed and closed.
-    return stream->write (stored.data(), stored.size()) && stream->commit();
+        // Nothing replaces the old file unless every byte was written, flushed and closed.
+        return stream->write (stored.data(), stored.size()) && stream->commit();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
 }
 
 bool sennicComponent::parseDocument (const MyFileReader* reader)
@@ -112,22 +120,40 @@ bool sennicComponent::loadFromFile (const juce::File& file)
     detachTextListener (TextEditor2.get());
     detachTextListener (TextEditor3.get());
 
-    if (extensionOf (file) == documentExtension)
+    switch (checkFileToRead (file))
     {
-        MyFileReader reader;
-
-        if (! reader.read (file))
-            return false;
-
-        parseDocument (&reader);
-
-        if (recentList != nullptr)
-            recentList->addFile (file);
-
-        setDocumentFile (file, recentList);
+        case FileCheck::readable:   break;
+        case FileCheck::tooLarge:   showFileTooLargeBox (file); return false;
+        case FileCheck::missing:
+        case FileCheck::notRegular: return false;   // nothing there, or a pipe or device whose reading could block
     }
-    else
+
+    // Running out of memory while filling ends in a box, never in a crash that takes the
+    // other open documents with it; this document, not yet shown, is dropped by the caller.
+    if (! hasMemoryToEdit (file.getSize()))
     {
+        showOutOfMemoryBox (file);
+        return false;
+    }
+
+    const auto fill = [&]
+    {
+        if (extensionOf (file) == documentExtension)
+        {
+            MyFileReader reader;
+
+            if (! reader.read (file))
+                return false;
+
+            parseDocument (&reader);
+
+            if (recentList != nullptr)
+                recentList->addFile (file);
+
+            setDocumentFile (file, recentList);
+            return true;
+        }
+
         if (! importTextFile (file))
             return false;
 
@@ -137,6 +163,18 @@ bool sennicComponent::loadFromFile (const juce::File& file)
                                          + documentExtension);
 
         setDocumentFile (storedBeside, recentList);
+        return true;
+    };
+
+    try
+    {
+        if (! fill())
+            return false;
+    }
+    catch (const std::bad_alloc&)
+    {
+        showOutOfMemoryBox (file);
+        return false;
     }
 
     setName (documentName);
@@ -151,14 +189,15 @@ bool sennicComponent::loadFromFile (const juce::File& file)
 
 bool sennicComponent::importTextFile (const juce::File& file)
 {
-    if (! isRegularFile (file))
-        return false;   // missing, or a pipe or device whose reading could block
+    if (checkFileToRead (file) != FileCheck::readable)
+        return false;   // missing, a pipe or device whose reading could block, or too large to edit
 
-    if (file.getSize() > (juce::int64) std::numeric_limits<std::int32_t>::max())
-        return false;   // 2 GiB or more: refused as unreadable
+    // A file that cannot be read is imported as an empty text, as JUCE's loadFileAsString gives it.
+    juce::String text;
+    readWholeText (file, text);
 
     LyricLoader loader;
-    loader.load (juceStringToDvString (file.loadFileAsString()), false);
+    loader.load (juceStringToDvString (text), false);
 
     for (int i = 0; i < loader.getNumVerses(); ++i)
         lyrichistorylistbox->items.add (dvStringToJuceString (loader.getVerseText (i)));

@@ -145,30 +145,70 @@ TEST (FileReading, WholeFilesAndTheirLimits)
         EXPECT_EQ (doc->documentPath, longFile.getFullPathName());
     }
 
-    // files of 2 GiB or more are refused, without reading them (sparse files)
-    for (auto bytes : { (juce::int64) 1 << 31, ((juce::int64) 1 << 32) + 7 })
+    // files larger than the editable size are refused before they are read (sparse
+    // files): opening one says so in a box, importing one answers false
+    const auto sparseFile = [&] (const juce::String& name, juce::int64 bytes)
     {
-        const auto huge = scratch.file ("huge.sennic");
+        const auto file = scratch.file (name);
+        file.deleteFile();
+        EXPECT_TRUE (file.create().wasOk());
+        EXPECT_EQ (::truncate (file.getFullPathName().toRawUTF8(), (off_t) bytes), 0);
+        EXPECT_EQ (file.getSize(), bytes);
+        return file;
+    };
+
+    for (juce::int64 bytes : { largestEditableFileSize + 1, (std::int64_t) 1 << 31, ((std::int64_t) 1 << 32) + 7 })
+    {
+        for (auto* name : { "huge.sennic", "huge.txt" })
         {
-            juce::FileOutputStream out (huge);
-            ASSERT_TRUE (out.openedOk());
-            ASSERT_TRUE (out.truncate().wasOk());
+            SCOPED_TRACE (juce::String (name) + " of " + juce::String (bytes) + " bytes");
+            const auto huge = sparseFile (name, bytes);
+            EXPECT_EQ (checkFileToRead (huge), FileCheck::tooLarge);
+
+            std::int32_t size = 123;
+            EXPECT_EQ (openFileForReading (huge, size), nullptr);
+            EXPECT_EQ (readWholeFile (huge, size), nullptr);
+            EXPECT_EQ (size, 0);
+
+            MyFileReader reader;
+            EXPECT_FALSE (reader.read (huge));
+
+            juce::String text ("kept");
+            EXPECT_FALSE (readWholeText (huge, text));
+            EXPECT_EQ (text, "kept");
+
+            ScriptedDialogs dialogs;
+            auto doc = newDocument();
+            EXPECT_FALSE (doc->importTextFile (huge));
+            EXPECT_TRUE (dialogs.shown.empty());
+
+            EXPECT_FALSE (doc->loadFromFile (huge));
+            ASSERT_EQ (dialogs.shown.size(), 1u);
+            EXPECT_EQ (dialogs.shown[0].title, "File too large");
+            EXPECT_TRUE (dialogs.shown[0].message.startsWith ("\"" + juce::String (name) + "\" is "))
+                << dialogs.shown[0].message;
+            EXPECT_TRUE (dialogs.shown[0].message.contains (juce::File::descriptionOfSizeInBytes (largestEditableFileSize)))
+                << dialogs.shown[0].message;
+            huge.deleteFile();
         }
-        ASSERT_EQ (::truncate (huge.getFullPathName().toRawUTF8(), (off_t) bytes), 0);
-        ASSERT_EQ (huge.getSize(), bytes);
+    }
 
-        std::int32_t size = 123;
-        EXPECT_EQ (openFileForReading (huge, size), nullptr);
-        EXPECT_EQ (readWholeFile (huge, size), nullptr);
-        EXPECT_EQ (size, 0);
+    // a file of exactly the editable size is read, opened and imported
+    for (auto* name : { "largest.sennic", "largest.txt" })
+    {
+        SCOPED_TRACE (name);
+        const auto largest = sparseFile (name, largestEditableFileSize);
+        EXPECT_EQ (checkFileToRead (largest), FileCheck::readable);
 
-        MyFileReader reader;
-        EXPECT_FALSE (reader.read (huge));
+        std::int32_t size = 0;
+        EXPECT_NE (readWholeFile (largest, size), nullptr);
+        EXPECT_EQ (size, largestEditableFileSize);
 
+        ScriptedDialogs dialogs;
         auto doc = newDocument();
-        EXPECT_FALSE (doc->loadFromFile (huge));
-        EXPECT_FALSE (doc->importTextFile (huge));
-        huge.deleteFile();
+        EXPECT_TRUE (doc->loadFromFile (largest));
+        EXPECT_TRUE (dialogs.shown.empty());
+        largest.deleteFile();
     }
 }
 
@@ -612,4 +652,150 @@ TEST (DocumentFiles, SaveAsQuestions)
     const auto numbered = doc->getSuggestedSaveAsFile (proposal);
     EXPECT_EQ (numbered.getFileName(), "Untitled(2).sennic") << numbered.getFullPathName();
     EXPECT_FALSE (numbered.exists());
+}
+
+//==============================================================================
+// Idea Text > Open... reads what the document reader reads: regular files only, up to
+// the editable size. Whatever is refused leaves the pane as it was.
+TEST (IdeaLoading, OnlyRegularFilesUpToTheEditableSize)
+{
+    ScratchFolder scratch;
+
+    const auto pipe = scratch.file ("pipe.txt");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const auto zero = scratch.file ("zero.txt");
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (zero, true));
+
+    const auto huge = scratch.file ("huge.txt");
+    ASSERT_TRUE (huge.create().wasOk());
+    ASSERT_EQ (::truncate (huge.getFullPathName().toRawUTF8(), (off_t) (largestEditableFileSize + 1)), 0);
+
+    const auto song = scratch.file ("song.txt");
+    ASSERT_TRUE (song.replaceWithText (juce::String::fromUTF8 ("line one\nl\xc3\xadnea dos\n"), false, false, "\n"));
+
+    // UTF-16 with a byte order mark reads as JUCE's loadFileAsString reads it
+    const auto wide = scratch.file ("wide.txt");
+    ASSERT_TRUE (wide.replaceWithText (juce::String::fromUTF8 ("K\xc3\xa4se\n"), true, true, "\n"));
+
+    struct Case
+    {
+        juce::File file;
+        juce::String expectedText;    // what the pane then holds
+        juce::String boxTitle;        // the box shown, if any
+    };
+
+    const Case cases[] = {
+        { pipe,                          "old", {} },
+        { zero,                          "old", {} },
+        { scratch.folder,                "old", {} },
+        { huge,                          "old", "File too large" },
+        { song,                          juce::String::fromUTF8 ("line one\nl\xc3\xadnea dos\n"), {} },
+        { wide,                          juce::String::fromUTF8 ("K\xc3\xa4se\n"), {} },
+        { scratch.file ("missing.txt"),  "", {} },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.file.getFullPathName());
+        ScriptedDialogs dialogs;
+        auto doc = newDocument();
+        auto& editor = *doc->TextEditor1;
+        editor.setText ("old", false);
+
+        dialogs.fileAnswers.push_back (c.file);
+        editor.loadIdeaFromFile();
+        pump (10);
+
+        EXPECT_EQ (editor.getText(), c.expectedText);
+        EXPECT_TRUE (doc->hasChangedSinceSaved());
+
+        const auto boxes = dialogs.count ("async") + dialogs.count ("message");
+        if (c.boxTitle.isEmpty())
+        {
+            EXPECT_EQ (boxes, 0);
+        }
+        else
+        {
+            ASSERT_EQ (boxes, 1);
+            EXPECT_EQ (dialogs.shown.back().title, c.boxTitle);
+            EXPECT_TRUE (dialogs.shown.back().message.startsWith ("\"huge.txt\" is ")) << dialogs.shown.back().message;
+        }
+    }
+
+    EXPECT_EQ (checkFileToRead (zero), FileCheck::notRegular);
+    EXPECT_EQ (checkFileToRead (pipe), FileCheck::notRegular);
+}
+
+//==============================================================================
+// A save cut short leaves its temporary file beside the document. The next save into
+// that folder removes those of this program's name pattern that are older than the
+// running program, and nothing else.
+TEST (SaveLeftovers, TheNextSaveRemovesOnlyOldTemporaryFilesOfTheProgram)
+{
+    ScratchFolder scratch;
+    const auto elsewhere = scratch.file ("elsewhere");
+    const auto folder = scratch.file ("songs");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    ASSERT_TRUE (folder.createDirectory());
+
+    const auto hourBeforeStart = getProgramStartTime() - juce::RelativeTime::hours (1);
+    const auto make = [&] (const juce::File& file, bool old)
+    {
+        EXPECT_TRUE (file.replaceWithText ("a part of a save"));
+        if (old)
+            EXPECT_TRUE (file.setLastModificationTime (hourBeforeStart));
+        return file;
+    };
+
+    struct Case { const char* name; bool old; bool removed; };
+    const Case cases[] = {
+        { ".sennic-1a2b3c.tmp",              true,  true  },
+        { ".sennic-ffffffffffffffff.tmp",    true,  true  },
+        { ".sennic-0.tmp",                   true,  true  },
+        { ".sennic-4d5e6f.tmp",              false, false },   // newer than the program: a save may own it
+        { ".sennic-.tmp",                    true,  false },
+        { ".sennic-1a2b3cx.tmp",             true,  false },
+        { ".sennic-1A2B.tmp",                true,  false },
+        { ".sennic-1ffffffffffffffff.tmp",   true,  false },   // 17 digits
+        { ".sennic-1a2b.tmp.keep",           true,  false },
+        { ".other-1a2b.tmp",                 true,  false },
+        { "sennic-1a2b.tmp",                 true,  false },
+        { "notes.tmp",                       true,  false },
+        { "notes.txt",                       true,  false },
+    };
+
+    for (auto& c : cases)
+        make (folder.getChildFile (c.name), c.old);
+
+    // A folder and a link with the pattern's name, and an old leftover in another folder.
+    const auto folderNamedLikeOne = folder.getChildFile (".sennic-abc.tmp");
+    ASSERT_TRUE (folderNamedLikeOne.createDirectory());
+    ASSERT_TRUE (folderNamedLikeOne.setLastModificationTime (hourBeforeStart));
+    const auto linkTarget = make (elsewhere.getChildFile ("linked"), true);
+    const auto link = folder.getChildFile (".sennic-def.tmp");
+    ASSERT_TRUE (linkTarget.createSymbolicLink (link, true));
+    const auto otherFolders = make (elsewhere.getChildFile (".sennic-1a2b3c.tmp"), true);
+
+    auto doc = newDocument();
+    doc->TextEditor1->setText ("the song");
+    const auto target = folder.getChildFile ("song.sennic");
+    ASSERT_TRUE (doc->saveDocument (target).wasOk());
+
+    for (auto& c : cases)
+        EXPECT_EQ (folder.getChildFile (c.name).exists(), ! c.removed) << c.name;
+
+    EXPECT_TRUE (folderNamedLikeOne.isDirectory());
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_TRUE (linkTarget.existsAsFile());
+    EXPECT_TRUE (otherFolders.existsAsFile());
+    EXPECT_TRUE (target.existsAsFile());
+
+    // Only the document and what was kept are there: the save left nothing of its own.
+    int kept = 0;
+    for (auto& c : cases)
+        kept += c.removed ? 0 : 1;
+
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories),
+               kept + 2 /* the folder and the link */ + 1 /* the document */);
 }
