@@ -7,10 +7,17 @@
 #include "MyFileReader.h"
 
 #include <csignal>
+#include <cstdio>
 #include <iostream>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -331,4 +338,143 @@ TEST_F (DocumentFaults, AFileCutOffAtAnyByteOpensWithoutACrash)
         EXPECT_FALSE (opened->hasChangedSinceSaved());
         pumpMessages (10);
     }
+}
+
+//==============================================================================
+namespace
+{
+    const char* const openUnderCapVariable = "SENNIC_TEST_OPEN_UNDER_CAP";
+    const char* const headroomVariable = "SENNIC_TEST_HEADROOM_MB";
+
+    /** The process's address space in use now, in bytes. */
+    rlim_t addressSpaceInUse()
+    {
+        long pages = 0;
+        if (auto* statm = std::fopen ("/proc/self/statm", "r"))
+        {
+            if (std::fscanf (statm, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose (statm);
+        }
+        return (rlim_t) pages * (rlim_t) ::sysconf (_SC_PAGESIZE);
+    }
+
+    /** How a test program that opened a file under an address-space cap ended. */
+    enum ChildOutcome { opened = 10, refusedWithBox = 20, refusedSilently = 30, crashed = -1, hung = -2 };
+
+    /**
+        Starts this test program again, with its own connection to the display, to run
+        only MemoryFaultsChild.OpenUnderAnAddressSpaceCap: it opens the file with no more
+        than the given megabytes of address space to spare. Tells how it ended.
+    */
+    ChildOutcome openInChildProcess (const juce::File& file, int headroomMB)
+    {
+        const std::string self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName().toStdString();
+        const std::string filter = "--gtest_filter=MemoryFaultsChild.*";
+        const std::string fileSetting = std::string (openUnderCapVariable) + "=" + file.getFullPathName().toStdString();
+        const std::string headroomSetting = std::string (headroomVariable) + "=" + std::to_string (headroomMB);
+
+        std::vector<char*> arguments { const_cast<char*> (self.c_str()), const_cast<char*> (filter.c_str()), nullptr };
+        std::vector<char*> environment;
+        for (char** e = environ; *e != nullptr; ++e)
+            environment.push_back (*e);
+        environment.push_back (const_cast<char*> (fileSetting.c_str()));
+        environment.push_back (const_cast<char*> (headroomSetting.c_str()));
+        environment.push_back (nullptr);
+
+        std::cout.flush();
+        const auto pid = ::fork();
+
+        if (pid == 0)
+        {
+            const int quiet = ::open ("/dev/null", O_WRONLY);
+            if (quiet >= 0)
+                ::dup2 (quiet, STDOUT_FILENO);
+            ::execve (self.c_str(), arguments.data(), environment.data());
+            ::_exit (127);
+        }
+
+        if (pid < 0)
+            return crashed;
+
+        int status = 0;
+        for (int waited = 0; waited < 1200; ++waited)
+        {
+            if (::waitpid (pid, &status, WNOHANG) == pid)
+                return WIFEXITED (status) ? (ChildOutcome) WEXITSTATUS (status) : crashed;
+            ::usleep (50 * 1000);
+        }
+
+        ::kill (pid, SIGKILL);
+        ::waitpid (pid, &status, 0);
+        return hung;
+    }
+}
+
+TEST (MemoryFaults, RunningOutOfMemoryWhileOpeningEndsInABoxNotACrash)
+{
+    TempHome home;
+
+    // Lyrics of a few MB, as a text to import and as a stored document.
+    std::string verse;
+    for (int i = 0; i < 4; ++i)
+        verse += "the rain falls softly on the silver sea tonight\n";
+
+    std::string lyricBytes;
+    while (lyricBytes.size() < 3 * 1024 * 1024)
+        lyricBytes += verse + "\n";
+
+    const auto lyrics = juce::String::fromUTF8 (lyricBytes.data(), (int) lyricBytes.size());
+
+    const auto text = home.makeFile ("songs/big.txt", lyrics);
+    DocumentContents contents;
+    contents.ideas[0] = lyrics;
+    const auto stored = home.getFolder().getChildFile ("songs/big.sennic");
+    const auto storedText = buildStoredDocument (contents);
+    ASSERT_TRUE (stored.replaceWithData (storedText.data(), storedText.size()));
+
+    // From too little for anything to plenty: the program opens the file or says that
+    // memory ran out; it never crashes, hangs or opens an empty document instead. Near
+    // the need either answer is right.
+    struct Case { int headroomMB; bool mayOpen, mayRefuse; };
+    const Case cases[] = { { 1, false, true }, { 16, false, true }, { 64, false, true },
+                           { 160, true, true }, { 200, true, true }, { 300, true, true },
+                           { 4096, true, false } };
+
+    for (auto* file : { &text, &stored })
+    {
+        for (auto& c : cases)
+        {
+            SCOPED_TRACE (file->getFileName() + " with " + juce::String (c.headroomMB) + " MB to spare");
+            const auto outcome = openInChildProcess (*file, c.headroomMB);
+            EXPECT_TRUE ((c.mayOpen && outcome == opened) || (c.mayRefuse && outcome == refusedWithBox))
+                << "outcome " << (int) outcome;
+        }
+    }
+}
+
+// The part of the test above that runs in the started program; skipped otherwise.
+TEST (MemoryFaultsChild, OpenUnderAnAddressSpaceCap)
+{
+    const auto* path = std::getenv (openUnderCapVariable);
+    const auto* headroom = std::getenv (headroomVariable);
+
+    if (path == nullptr || headroom == nullptr)
+        GTEST_SKIP() << "runs only when started by MemoryFaults.RunningOutOfMemoryWhileOpeningEndsInABoxNotACrash";
+
+    ScriptedDialogs dialogs;
+    auto doc = std::make_unique<sennicComponent>();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    const juce::File file (juce::String::fromUTF8 (path));
+
+    struct rlimit cap {};
+    cap.rlim_cur = cap.rlim_max = addressSpaceInUse() + (rlim_t) std::atoll (headroom) * 1024 * 1024;
+    if (::setrlimit (RLIMIT_AS, &cap) != 0)
+        ::_exit (1);
+
+    // An opened document holds the file's text, not an empty one.
+    const bool loaded = doc->loadFromFile (file) && doc->TextEditor1->getText().startsWith ("the rain falls");
+    const bool box = dialogs.shown.size() == 1 && dialogs.shown[0].title == "Not enough memory"
+                       && dialogs.shown[0].message.contains (file.getFileName());
+    ::_exit (loaded ? opened : (box ? refusedWithBox : refusedSilently));
 }
