@@ -3,6 +3,7 @@
 #include "BackgroundUpdateCheck.h"
 #include "sennicApplication.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -34,6 +35,11 @@ extern "C" int __stdcall WinMain (struct HINSTANCE__*, struct HINSTANCE__*, char
 
 int main (int argc, char* argv[])
 {
+    // Under a file size limit, a write past it would end the program with SIGXFSZ and
+    // take every open document with it. Ignored, the write fails instead: the save
+    // reports it and the old file stays.
+    std::signal (SIGXFSZ, SIG_IGN);
+
     juce::JUCEApplicationBase::createInstance = &createSennicApplication;
     return endProcess (juce::JUCEApplicationBase::main (argc, (const char**) argv));
 }
