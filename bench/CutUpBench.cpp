@@ -104,9 +104,11 @@ namespace
         state.SetItemsProcessed (state.iterations() * state.range (1));
     }
 
-    void BM_CreateCutUp (benchmark::State& state)
+    /** Deals full 50 x 20 cut-ups from one idea text, the same seed each time;
+        prepare runs on the engine before each cut-up. */
+    template <typename Prepare>
+    void runCutUps (benchmark::State& state, const std::string& ideas, Prepare&& prepare)
     {
-        const auto ideas = makeIdeas (static_cast<int> (state.range (0)));
         const DvString idea1 (ideas.c_str());
         const DvString empty;
 
@@ -115,6 +117,7 @@ namespace
 
         for (auto _ : state)
         {
+            prepare (engine);
             engine.generator.setSeed (42);
             char* text = engine.createCutUp (idea1, empty, empty);
             benchmark::DoNotOptimize (text);
@@ -124,20 +127,18 @@ namespace
         state.SetItemsProcessed (state.iterations() * state.range (0));
     }
 
+    void BM_CreateCutUp (benchmark::State& state)
+    {
+        runCutUps (state, makeIdeas (static_cast<int> (state.range (0))), [] (Sennic&) {});
+    }
+
     /** A full 50 x 20 grid, every cell locked with "&", a word the pool never takes
         (one-byte words are skipped), over syllable ideas. Arg: words. */
     void BM_CutUpLockedWordsNotInPool (benchmark::State& state)
     {
-        const auto ideas = makeIdeas (static_cast<int> (state.range (0)));
-        const DvString idea1 (ideas.c_str());
-        const DvString empty;
-
-        Sennic engine;
-        setFullGrid (engine.grid);
-
-        for (auto _ : state)
+        // Each cut-up puts its dealt words into the cells: lock "&" in again.
+        runCutUps (state, makeIdeas (static_cast<int> (state.range (0))), [] (Sennic& engine)
         {
-            // Each cut-up puts its dealt words into the cells: lock "&" in again.
             for (int line = 0; line < WordMap::maxLines; ++line)
             {
                 for (int slot = 0; slot < WordMap::maxWordsPerLine; ++slot)
@@ -147,35 +148,13 @@ namespace
                     cell->locked = 1;
                 }
             }
-
-            engine.generator.setSeed (42);
-            char* text = engine.createCutUp (idea1, empty, empty);
-            benchmark::DoNotOptimize (text);
-            std::free (text);
-        }
-
-        state.SetItemsProcessed (state.iterations() * state.range (0));
+        });
     }
 
     /** A full 50 x 20 grid over a pool of many spellings of one word. Arg: words. */
     void BM_CutUpSpellingsOfOneWord (benchmark::State& state)
     {
-        const auto ideas = makeSpellingsOfOneWord (static_cast<int> (state.range (0)));
-        const DvString idea1 (ideas.c_str());
-        const DvString empty;
-
-        Sennic engine;
-        setFullGrid (engine.grid);
-
-        for (auto _ : state)
-        {
-            engine.generator.setSeed (42);
-            char* text = engine.createCutUp (idea1, empty, empty);
-            benchmark::DoNotOptimize (text);
-            std::free (text);
-        }
-
-        state.SetItemsProcessed (state.iterations() * state.range (0));
+        runCutUps (state, makeSpellingsOfOneWord (static_cast<int> (state.range (0))), [] (Sennic&) {});
     }
 }
 
