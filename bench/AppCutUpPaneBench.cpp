@@ -96,16 +96,3 @@ BENCHMARK (showFullGrid)->Args ({ 5, 0 })->Args ({ 5, 7 })->Args ({ 5, 2 })->Arg
 
 // Word length: the text grows with it, and so must the time, linearly.
 BENCHMARK (readPastedGrid)->Arg (5)->Arg (15)->Arg (60)->Arg (100)->Unit (benchmark::kMillisecond);
-
-int main (int argc, char** argv)
-{
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    juce::ScopedJuceInitialiser_GUI gui;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

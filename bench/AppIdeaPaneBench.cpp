@@ -18,16 +18,6 @@
 
 namespace
 {
-    // Count as a standalone JUCE application, as the real program does: JUCE then
-    // installs its X error handlers, which a window on a bare X server needs.
-    juce::JUCEApplicationBase* noApplication()   { return nullptr; }
-
-    const bool standalone = []
-    {
-        juce::JUCEApplicationBase::createInstance = &noApplication;
-        return true;
-    }();
-
     /** About the given number of bytes of lyric-like lines, with blank lines between verses. */
     juce::String makeLyrics (size_t bytes)
     {
@@ -112,16 +102,3 @@ namespace
 BENCHMARK (typeIntoLargePane)->Args ({ 64, 0 })->Args ({ 1024, 0 })->Args ({ 1024, 1 })->Args ({ 5120, 0 })->Args ({ 5120, 1 })
                              ->Unit (benchmark::kMillisecond);
 BENCHMARK (loadHugeWord)->Arg (900)->Arg (5000)->Arg (100000)->Unit (benchmark::kMillisecond);
-
-int main (int argc, char** argv)
-{
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    juce::ScopedJuceInitialiser_GUI gui;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -70,18 +70,3 @@ namespace
 }
 
 BENCHMARK (openDocumentWithRules)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
-
-//==============================================================================
-// JUCE's windowing lives for the whole run and goes before the program ends.
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
