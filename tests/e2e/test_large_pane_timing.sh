@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# How long a typed key takes in an idea pane that holds a large text, in the real
+# window: a text of about 1 MB is imported from the command line (it lands in the first
+# idea pane), keys are typed at its end and at its start, and the time until the last
+# of them has reached the pane is printed per key, beside the same keys typed into an
+# empty pane. The figures are printed, not checked: the machine decides them. What is
+# checked is that every key arrived.
+# Usage: test_large_pane_timing.sh <path-to-sennic> <artifact-dir>   (DISPLAY must be set)
+set -u
+source "$(dirname "$0")/lib.sh"
+e2e_setup large-pane-timing "$@"
+
+text_kb=${SENNIC_TIMING_KB:-1000}
+marker=qzxvwqzxvwqzxvwqzxvw
+
+# A lyric-like text: short lines of common words, a blank line between verses.
+python3 - "$HOME/collection.txt" "$text_kb" <<'PY'
+import random, sys
+words = ("rain falls on the town tonight and I remember how we danced under golden "
+         "lights again my heart sings along the moonlit road").split()
+rng = random.Random (7)
+out, size, line = [], 0, 0
+while size < int (sys.argv[2]) * 1000:
+    text = " ".join (rng.choice (words) for _ in range (rng.randint (4, 9)))
+    line += 1
+    if line % 8 == 0:
+        text += "\n"
+    out.append (text)
+    size += len (text) + 1
+open (sys.argv[1], "w").write ("\n".join (out) + "\n")
+PY
+
+# time_keys: types the marker, selects what was typed (Shift+Home) and copies it; the
+# copy reaches the clipboard only after every key before it has been handled. Prints
+# the milliseconds per key.
+time_keys() {
+    echo -n "none" | xclip -selection clipboard
+    local start end
+    start=$(date +%s%N)
+    xdotool type --delay 0 "$marker"
+    xdotool key --delay 0 shift+Home ctrl+c
+    for _ in $(seq 1 1200); do
+        [ "$(sennic_clipboard)" = "$marker" ] && break
+        sleep 0.05
+    done
+    end=$(date +%s%N)
+    if [ "$(sennic_clipboard)" != "$marker" ]; then
+        fail "the typed keys did not all arrive (clipboard: '$(sennic_clipboard | head -c 80)')"
+        echo 0
+        return
+    fi
+    echo $(( (end - start) / 1000000 / ${#marker} ))
+}
+
+sennic_start "$HOME/collection.txt"
+sennic_wait_window 30 || e2e_finish
+sennic_wait_splash_gone 15
+sennic_locate_document || e2e_finish
+
+# An empty pane first: what xdotool, X and a small editor cost.
+sennic_click_design 24 192 216 136
+empty_ms=$(time_keys)
+
+sennic_click_design 24 48 216 136
+xdotool key ctrl+End
+end_ms=$(time_keys)
+xdotool key ctrl+Home
+start_ms=$(time_keys)
+sennic_shot large-pane
+
+echo "large-pane-timing: per key: empty pane ${empty_ms} ms, ${text_kb} KB pane at its end ${end_ms} ms, at its start ${start_ms} ms"
+printf 'empty %s\nend %s\nstart %s\n' "$empty_ms" "$end_ms" "$start_ms" >"$ARTIFACTS/per-key-ms.txt"
+
+# The typed keys made the document changed: leave without saving.
+kill "$SENNIC_PID" 2>/dev/null
+wait "$SENNIC_PID" 2>/dev/null
+SENNIC_PID=
+e2e_finish
