@@ -13,6 +13,7 @@ DvSplashScreen::~DvSplashScreen()
         listener->splashScreenClosed();
 
     stopTimer();
+    exitModalState (0);
 }
 
 //==============================================================================
@@ -37,9 +38,31 @@ void DvSplashScreen::show (const juce::String& title, int width, int height, int
 
     earliestDeletionTime = juce::Time::getCurrentTime() + juce::RelativeTime::milliseconds (minimumTimeMs);
     startTimer (tickIntervalMs);
+    holdKeys();
+}
 
-    if (isShowing())
-        grabKeyboardFocus();
+void DvSplashScreen::holdKeys()
+{
+    // Having the keyboard focus is not enough: the window gives the focus back to the
+    // editor it last had, or takes it itself, whenever it gets the keyboard back from
+    // the system (at start, after a menu). A modal splash gets the keys of its window
+    // wherever the focus is. A box or a menu already in front keeps its keys; the timer
+    // tries again once it has gone.
+    if (isCurrentlyModal (false) || ! isShowing() || getNumCurrentlyModalComponents() > 0)
+        return;
+
+    enterModalState (true);
+}
+
+bool DvSplashScreen::canModalEventBeSentToComponent (const juce::Component* target)
+{
+    if (target == nullptr || parent == nullptr)
+        return false;
+
+    auto* window = parent->getTopLevelComponent();
+
+    return target != window && window->isParentOf (target)
+             && target != parent && ! parent->isParentOf (target);
 }
 
 //==============================================================================
@@ -69,11 +92,14 @@ void DvSplashScreen::timerCallback()
 {
     if (juce::Time::getCurrentTime() > earliestDeletionTime)
         dismiss();
+    else
+        holdKeys();
 }
 
 void DvSplashScreen::dismiss()
 {
     stopTimer();
+    exitModalState (0);
 
     if (parent != nullptr)
         parent->removeChildComponent (this);

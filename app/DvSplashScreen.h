@@ -8,8 +8,9 @@
 /**
     A splash component inside a parent component: it shows a background image
     stretched over itself for at least a minimum time and goes away at the first
-    200 ms tick after that time, on a mouse click or on a key press. It deletes
-    itself and tells its listener as it goes.
+    200 ms tick after that time, on a mouse click or on a key press. While it shows
+    it holds the keys of its window, so that no key reaches what it covers. It
+    deletes itself and tells its listener as it goes.
 */
 class DvSplashScreen  : public juce::Component,
                         public juce::Timer,
@@ -43,6 +44,12 @@ public:
     /** Removes and deletes the splash once its minimum time has passed. */
     void timerCallback() override;
 
+    /** While the splash shows, the rest of its parent's window takes neither keys nor clicks:
+        every key goes to the splash, wherever the keyboard focus is. Only the window's own
+        bar stays usable (title-bar buttons, menu bar, border): what the parent holds and
+        the window itself, whose key listeners run commands, are blocked. */
+    bool canModalEventBeSentToComponent (const juce::Component* target) override;
+
     //==============================================================================
     /** The time after which the timer removes the splash. */
     juce::Time getEarliestDeletionTime() const noexcept     { return earliestDeletionTime; }
@@ -53,6 +60,10 @@ public:
 protected:
     /** Removes the splash from its parent and deletes it. */
     void dismiss();
+
+    /** Takes every key of the window (see canModalEventBeSentToComponent), unless it
+        already does, is not on the screen, or a box or menu in front holds the keys. */
+    void holdKeys();
 
     juce::Image backgroundImage;
 

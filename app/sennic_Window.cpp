@@ -128,9 +128,36 @@ bool sennic_Window::canQuit()
 
 void sennic_Window::closeButtonPressed()
 {
+    // A second close request (the window manager's) while a question is up is the same request.
+    if (askingBeforeClosing)
+        return;
+
+    const juce::ScopedValueSetter<bool> asking (askingBeforeClosing, true);
+
+    // Each changed document is asked about in turn, brought to the front so that the
+    // writer sees which one the question means: several can be called "Untitled".
+    // Cancel, or a save that fails, stops everything and keeps every change. "No"
+    // throws the document's changes away, but only once every document has been
+    // answered, so that nothing is lost when a later one is cancelled.
+    juce::Array<sennicComponent*> discarded;
+
     for (auto* document : getDocuments())
-        if (document->hasChangedSinceSaved() && ! saveIfNeededAndUserAgrees (*document))
+    {
+        if (! getDocuments().contains (document) || ! document->hasChangedSinceSaved())
+            continue;
+
+        panel->setActiveDocument (document);
+
+        if (! saveIfNeededAndUserAgrees (*document))
             return;
+
+        if (document->hasChangedSinceSaved())
+            discarded.add (document);
+    }
+
+    for (auto* document : discarded)
+        if (getDocuments().contains (document))
+            document->setChangedFlag (false);
 
     if (auto* app = juce::JUCEApplication::getInstance())
         app->systemRequestedQuit();

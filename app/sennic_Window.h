@@ -39,7 +39,8 @@ public:
     /** True when no open document has unsaved changes; otherwise false after a warning box. */
     bool canQuit();
 
-    /** Offers to save each changed document, then asks the application to quit. */
+    /** Asks about each changed document, in front: Cancel stops; once each one is saved
+        or its changes discarded, asks the application to quit. */
     void closeButtonPressed() override;
 
     /** Runs a File command posted by the content component. */
@@ -119,6 +120,7 @@ public:
 
 private:
     bool built = false;
+    bool askingBeforeClosing = false;
 
     bool saveToFile (sennicComponent& document, const juce::File& file);
 

@@ -61,6 +61,41 @@ namespace
             names.add (i.separator ? juce::String ("---") : i.text);
         return names;
     }
+
+    /** Gives a component of the window the keyboard focus, waiting for the X server to map the window. */
+    bool giveFocus (juce::Component& c)
+    {
+        for (int i = 0; i < 100 && ! c.hasKeyboardFocus (false); ++i)
+        {
+            c.grabKeyboardFocus();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        }
+
+        return c.hasKeyboardFocus (false);
+    }
+
+    /** A key as the system hands it to the window: to whatever the window gives it. */
+    bool pressKey (juce::Component& window, const juce::KeyPress& key)
+    {
+        auto* peer = window.getPeer();
+        return peer != nullptr && peer->handleKeyPress (key);
+    }
+
+    /** Scripted answers that also note which document was in front at each save question. */
+    class QuestionsInFront  : public ScriptedDialogs
+    {
+    public:
+        explicit QuestionsInFront (juce::MultiDocumentPanel& p) : panel (p) {}
+
+        int showYesNoCancelBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message) override
+        {
+            inFront.push_back (panel.getActiveDocument());
+            return ScriptedDialogs::showYesNoCancelBox (icon, title, message);
+        }
+
+        juce::MultiDocumentPanel& panel;
+        std::vector<juce::Component*> inFront;
+    };
 }
 
 //==============================================================================
@@ -450,35 +485,115 @@ TEST_F (WindowFixture, QuittingIsRefusedWhileADocumentHasUnsavedChanges)
 
 TEST_F (WindowFixture, TheCloseButtonOffersToSaveEachChangedDocument)
 {
+    // Two "Untitled" documents told apart by their ideas; the second is in front.
+    auto* first = activeDocument();
+    first->TextEditor1->setText ("first words", true);
     invoke (ContentComp::fileNew);
     ASSERT_EQ (panel().getNumDocuments(), 2);
+    auto* second = activeDocument();
+    second->TextEditor1->setText ("second words", true);
+    ASSERT_NE (first, second);
 
-    for (auto* d : window->getDocuments())
-        d->changed();
+    struct Case
+    {
+        const char* name;
+        std::vector<int> answers;           // 1 yes, 2 no, 0 cancel
+        int questions;
+        bool firstChanged, secondChanged;   // afterwards
+        int saves;
+    };
 
-    // Cancel on the first stops at once.
+    const Case cases[] =
+    {
+        { "cancel on the first stops at once",          { 0 },    1, true,  true,  0 },
+        { "no, then cancel: nothing is thrown away",    { 2, 0 }, 2, true,  true,  0 },
+        { "no on both: nothing is left to quit over",   { 2, 2 }, 2, false, false, 0 },
+        { "yes on the first, no on the second",         { 1, 2 }, 2, false, false, 1 },
+    };
+
+    for (auto& c : cases)
+    {
+        first->changed();
+        second->changed();
+        panel().setActiveDocument (second);
+
+        QuestionsInFront questions (panel());
+        questions.yesNoCancelAnswers.assign (c.answers.begin(), c.answers.end());
+        const auto target = home.getFolder().getChildFile (juce::String ("first ") + juce::String (c.saves) + ".sennic");
+        questions.fileAnswers = { target };
+
+        window->closeButtonPressed();
+
+        EXPECT_EQ (questions.count ("yesnocancel"), c.questions) << c.name;
+        EXPECT_EQ (questions.count ("save"), c.saves) << c.name;
+        EXPECT_EQ (questions.count ("message"), 0) << c.name;     // never "You have unsaved changes."
+        EXPECT_EQ (first->hasChangedSinceSaved(), c.firstChanged) << c.name;
+        EXPECT_EQ (second->hasChangedSinceSaved(), c.secondChanged) << c.name;
+
+        // Each question comes with its own document in front, in the panel's order.
+        const std::vector<juce::Component*> expectedInFront { first, second };
+        EXPECT_EQ (questions.inFront, std::vector<juce::Component*> (expectedInFront.begin(),
+                                                                     expectedInFront.begin() + c.questions)) << c.name;
+
+        // The saved file is the first document's, not the other "Untitled" one's.
+        if (c.saves > 0)
+        {
+            ASSERT_TRUE (target.existsAsFile()) << c.name;
+            auto* reopened = window->openDocumentFile (target.getFullPathName());
+            ASSERT_NE (reopened, nullptr) << c.name;
+            EXPECT_EQ (reopened->TextEditor1->getText(), "first words") << c.name;
+            panel().closeDocument (reopened, false);
+        }
+
+        EXPECT_EQ (window->canQuit(), ! c.firstChanged && ! c.secondChanged) << c.name;
+    }
+
+    DialogPresenter::set (&dialogs);
+    EXPECT_EQ (panel().getNumDocuments(), 2);
+}
+
+TEST_F (WindowFixture, TheCloseButtonAsksNothingWithoutChanges)
+{
+    invoke (ContentComp::fileNew);
+    window->closeButtonPressed();
+    EXPECT_TRUE (dialogs.shown.empty());
+    EXPECT_EQ (panel().getNumDocuments(), 2);
+}
+
+TEST_F (WindowFixture, ASecondCloseWhileTheQuestionIsUpAsksNothingMore)
+{
+    // The window manager's close can arrive while the save question's own loop runs.
+    struct ClosingAgain  : public ScriptedDialogs
+    {
+        int showYesNoCancelBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message) override
+        {
+            if (! closedAgain)
+            {
+                closedAgain = true;
+                window->closeButtonPressed();
+            }
+
+            return ScriptedDialogs::showYesNoCancelBox (icon, title, message);
+        }
+
+        sennic_Window* window = nullptr;
+        bool closedAgain = false;
+    };
+
+    activeDocument()->changed();
+    ClosingAgain questions;
+    questions.window = window.get();
+    questions.yesNoCancelAnswers = { 0 };
+    window->closeButtonPressed();
+    DialogPresenter::set (&dialogs);
+
+    EXPECT_EQ (questions.count ("yesnocancel"), 1);
+    EXPECT_TRUE (activeDocument()->hasChangedSinceSaved());
+
+    // Once answered, the close button asks again.
     dialogs.yesNoCancelAnswers = { 0 };
     window->closeButtonPressed();
     EXPECT_EQ (dialogs.count ("yesnocancel"), 1);
-    EXPECT_EQ (dialogs.count ("message"), 0);
-
-    // Discarding answers yes to closing but leaves the changes, so quitting is still refused.
-    dialogs.shown.clear();
-    dialogs.yesNoCancelAnswers = { 2, 2 };
-    window->closeButtonPressed();
-    EXPECT_EQ (dialogs.count ("yesnocancel"), 2);
-    EXPECT_FALSE (window->canQuit());
-
-    // Saving both (each new document asks for its file) leaves nothing unsaved.
-    dialogs.shown.clear();
-    dialogs.yesNoCancelAnswers = { 1, 1 };
-    dialogs.fileAnswers = { home.getFolder().getChildFile ("one.sennic"), home.getFolder().getChildFile ("two.sennic") };
-    window->closeButtonPressed();
-    EXPECT_EQ (dialogs.count ("yesnocancel"), 2);
-    EXPECT_EQ (dialogs.count ("save"), 2);
-    EXPECT_TRUE (home.getFolder().getChildFile ("one.sennic").existsAsFile());
-    EXPECT_TRUE (home.getFolder().getChildFile ("two.sennic").existsAsFile());
-    EXPECT_TRUE (window->canQuit());
 }
 
 //==============================================================================
@@ -529,6 +644,53 @@ TEST_F (WindowFixture, AboutShowsTheSplashUntilItIsDismissed)
     // A resize of the window removes it.
     window->setSize (900, 600);
     EXPECT_EQ (window->splash, nullptr);
+}
+
+TEST_F (WindowFixture, TheAboutBoxHoldsTheKeysOfTheWindow)
+{
+    auto* document = activeDocument();
+    auto& idea = *document->TextEditor1;
+    idea.setText ("rain on the window", true);
+    document->changed();
+
+    // Where the keyboard focus is when the key comes: in the idea with all of it selected
+    // (the window gives it back after the menu), or on the window itself.
+    struct Case { const char* name; bool onIdea; juce::KeyPress key; };
+    const Case cases[] =
+    {
+        { "Backspace in the selected idea", true,  juce::KeyPress (juce::KeyPress::backspaceKey) },
+        { "a letter in the selected idea",  true,  juce::KeyPress ('z', 0, 'z') },
+        { "Ctrl+Q on the window",           false, juce::KeyPress ('q', juce::ModifierKeys::commandModifier, 0) },
+        { "Ctrl+N on the window",           false, juce::KeyPress ('n', juce::ModifierKeys::commandModifier, 0) },
+    };
+
+    for (auto& c : cases)
+    {
+        ASSERT_TRUE (giveFocus (idea)) << c.name;
+        idea.selectAll();
+
+        invoke (ContentComp::helpAbout, 0);
+        ASSERT_NE (window->splash, nullptr) << c.name;
+
+        // While it shows, the menu bar and the title bar's buttons still work; the document does not.
+        EXPECT_FALSE (window->getMenuBarComponent()->isCurrentlyBlockedByAnotherModalComponent()) << c.name;
+        EXPECT_FALSE (window->getCloseButton()->isCurrentlyBlockedByAnotherModalComponent()) << c.name;
+        EXPECT_TRUE (idea.isCurrentlyBlockedByAnotherModalComponent()) << c.name;
+
+        ASSERT_TRUE (giveFocus (c.onIdea ? static_cast<juce::Component&> (idea) : *window)) << c.name;
+        EXPECT_TRUE (pressKey (*window, c.key)) << c.name;
+        pumpMessages (50);
+
+        EXPECT_EQ (window->splash, nullptr) << c.name;
+        EXPECT_EQ (idea.getText(), "rain on the window") << c.name;
+        EXPECT_EQ (dialogs.count ("message"), 0) << c.name;        // Exit never asked
+        EXPECT_EQ (panel().getNumDocuments(), 1) << c.name;        // New never ran
+    }
+
+    // Once it has gone, the keys work as before.
+    ASSERT_TRUE (giveFocus (*window));
+    pressKey (*window, juce::KeyPress ('q', juce::ModifierKeys::commandModifier, 0));
+    EXPECT_EQ (dialogs.count ("message"), 1);
 }
 
 TEST_F (WindowFixture, TheDocumentFolderFollowsTheRecentFiles)
@@ -599,4 +761,20 @@ TEST_F (StartUpSplash, ShowsOnceAfterStartForThreeSeconds)
     makeWindow();
     pumpMessages (50);
     EXPECT_EQ (window->splash, nullptr);
+}
+
+TEST_F (StartUpSplash, TheFirstKeyOnlyDismissesThePicture)
+{
+    ASSERT_NE (window->splash, nullptr);
+    activeDocument()->changed();
+
+    // The window takes the keyboard when it gets it from the system; Ctrl+Q then must
+    // neither quit nor ask, only take the picture away.
+    ASSERT_TRUE (giveFocus (*window));
+    EXPECT_TRUE (pressKey (*window, juce::KeyPress ('q', juce::ModifierKeys::commandModifier, 0)));
+    pumpMessages (50);
+
+    EXPECT_EQ (window->splash, nullptr);
+    EXPECT_TRUE (dialogs.shown.empty());
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
 }

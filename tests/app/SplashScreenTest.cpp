@@ -16,6 +16,57 @@ namespace
         juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
     }
 
+    /** Counts the keys that reach it and uses them up, as the main window's command keys do. */
+    struct CommandKeys  : public juce::KeyListener
+    {
+        bool keyPressed (const juce::KeyPress&, juce::Component*) override   { ++count; return true; }
+        int count = 0;
+    };
+
+    /** A top-level window laid out as the main window is: a bar above a content area that
+        holds an idea editor; its key listener runs the commands. */
+    struct WindowWithEditor  : public juce::Component
+    {
+        WindowWithEditor()
+        {
+            setWantsKeyboardFocus (true);
+            addAndMakeVisible (bar);
+            addAndMakeVisible (content);
+            content.addAndMakeVisible (editor);
+            editor.setMultiLine (true);
+            editor.setText ("the rain falls softly", false);
+            setBounds (100, 100, 400, 300);
+            bar.setBounds (0, 0, 400, 30);
+            content.setBounds (0, 30, 400, 270);
+            editor.setBounds (10, 10, 200, 100);
+            addKeyListener (&commands);
+            addToDesktop (0);
+            setVisible (true);
+        }
+
+        ~WindowWithEditor() override
+        {
+            removeKeyListener (&commands);
+        }
+
+        juce::Component bar, content;
+        juce::TextEditor editor;
+        CommandKeys commands;
+    };
+
+    /** Gives a component of a window on the screen the keyboard focus, waiting for the
+        X server to map the window first. */
+    bool giveFocus (juce::Component& c)
+    {
+        for (int i = 0; i < 100 && ! c.hasKeyboardFocus (false); ++i)
+        {
+            c.grabKeyboardFocus();
+            pump (20);
+        }
+
+        return c.hasKeyboardFocus (false);
+    }
+
     struct LayoutCase
     {
         int w, h;
@@ -188,4 +239,93 @@ TEST (SplashScreen, PaintsAtAnySizeWithoutTrouble)
 
         delete splash;
     }
+}
+
+//==============================================================================
+TEST (SplashScreen, HoldsEveryKeyOfItsWindowWhereverTheFocusGoes)
+{
+    // The window hands a key to the component it last focused: an editor under the
+    // picture (when the keyboard comes back from a menu) or the window itself, whose key
+    // listener runs the commands. Either way the picture takes the key and goes.
+    const auto ctrl = juce::ModifierKeys::commandModifier;
+
+    struct Case { const char* name; bool focusEditor; juce::KeyPress key; };
+    const Case cases[] =
+    {
+        { "Backspace with the idea selected", true,  juce::KeyPress (juce::KeyPress::backspaceKey) },
+        { "a letter in the editor",           true,  juce::KeyPress ('x', 0, 'x') },
+        { "Ctrl+Q on the window",             false, juce::KeyPress ('q', ctrl, 0) },
+        { "Return on the window",             false, juce::KeyPress (juce::KeyPress::returnKey) },
+    };
+
+    for (auto& c : cases)
+    {
+        WindowWithEditor window;
+        CountingListener listener;
+        ASSERT_TRUE (giveFocus (window.editor)) << c.name;
+        window.editor.selectAll();
+
+        juce::Component::SafePointer<DvSplashScreen> splash (new DvSplashScreen_Sennic (&window.content, &listener));
+        splash->show ("Durvane Sennic", 400, 270, 0x7FFFFFFF);
+
+        // The focus moves on after the picture came up.
+        ASSERT_TRUE (giveFocus (c.focusEditor ? static_cast<juce::Component&> (window.editor) : window)) << c.name;
+
+        auto* peer = window.getPeer();
+        ASSERT_NE (peer, nullptr);
+        EXPECT_TRUE (peer->handleKeyPress (c.key)) << c.name;
+
+        EXPECT_EQ (splash.getComponent(), nullptr) << c.name;
+        EXPECT_EQ (listener.closed, 1) << c.name;
+        EXPECT_EQ (window.editor.getText(), "the rain falls softly") << c.name;
+        EXPECT_EQ (window.commands.count, 0) << c.name;
+
+        // Once it has gone, keys reach the window again.
+        window.grabKeyboardFocus();
+        peer->handleKeyPress (juce::KeyPress ('q', ctrl, 0));
+        EXPECT_EQ (window.commands.count, 1) << c.name;
+        EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0) << c.name;
+    }
+}
+
+TEST (SplashScreen, LeavesTheWindowsBarUsableButNotWhatItCovers)
+{
+    WindowWithEditor window;
+    juce::Component::SafePointer<DvSplashScreen> splash (new DvSplashScreen_Sennic (&window.content, nullptr));
+    splash->show ("Durvane Sennic", 400, 270, 0x7FFFFFFF);
+
+    EXPECT_TRUE (splash->isCurrentlyModal());
+    EXPECT_FALSE (window.bar.isCurrentlyBlockedByAnotherModalComponent());
+    EXPECT_TRUE (window.editor.isCurrentlyBlockedByAnotherModalComponent());
+    EXPECT_TRUE (window.content.isCurrentlyBlockedByAnotherModalComponent());
+    EXPECT_TRUE (window.isCurrentlyBlockedByAnotherModalComponent());
+
+    // Deleted from outside (a resize of the window does that), it lets go of the keys.
+    delete splash.getComponent();
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+    EXPECT_FALSE (window.editor.isCurrentlyBlockedByAnotherModalComponent());
+}
+
+TEST (SplashScreen, ABoxAlreadyInFrontKeepsTheKeysUntilItCloses)
+{
+    WindowWithEditor window;
+    juce::Component box;
+    box.setBounds (150, 150, 100, 50);
+    box.addToDesktop (0);
+    box.setVisible (true);
+    box.enterModalState (false);
+
+    juce::Component::SafePointer<DvSplashScreen> splash (new DvSplashScreen_Sennic (&window.content, nullptr));
+    splash->show ("Durvane Sennic", 400, 270, 0x7FFFFFFF);
+    EXPECT_FALSE (splash->isCurrentlyModal (false));
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &box);
+
+    box.exitModalState (0);
+    pump (2 * DvSplashScreen::tickIntervalMs + 100);
+    ASSERT_NE (splash.getComponent(), nullptr);
+    EXPECT_TRUE (splash->isCurrentlyModal());
+
+    window.getPeer()->handleKeyPress (juce::KeyPress ('x', 0, 'x'));
+    EXPECT_EQ (splash.getComponent(), nullptr);
+    EXPECT_EQ (window.commands.count, 0);
 }

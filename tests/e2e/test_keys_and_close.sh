@@ -1,0 +1,394 @@
+#!/usr/bin/env bash
+# Keys while a picture covers the document, and the window's close button with unsaved
+# documents, in the real program; every part runs twice: on the bare X server (the
+# program sets the keyboard focus itself) and under the openbox window manager.
+#
+# - The start-up picture takes the first key (Ctrl+Q included) and goes; the program
+#   keeps running.
+# - The About box, chosen with the mouse over a selected idea, takes Backspace and
+#   Ctrl+Q and goes; the idea is kept and nothing quits.
+# - The close button (and openbox's Alt+F4) asks about each unsaved document with that
+#   document in front: Cancel keeps the program, "No" discards and quits, "Yes" saves the
+#   right one of two "Untitled" documents. Ctrl+Q with unsaved changes still refuses.
+# Usage: test_keys_and_close.sh <path-to-sennic> <artifact-dir>   (DISPLAY must be set)
+set -u
+source "$(dirname "$0")/lib.sh"
+e2e_setup keys_and_close "$@"
+
+PREFIX="http://sennic.example/?snc2"
+IDEA="the rain falls softly on the silver sea"
+BASE_HOME=$HOME
+WM_PID=
+trap 'wm_stop; HOME=$BASE_HOME; e2e_cleanup' EXIT
+
+#------------------------------------------------------------------------------
+# fresh_home NAME: a home folder of its own for the next start.
+fresh_home() {
+    export HOME=$BASE_HOME/$1
+    mkdir -p "$HOME"
+}
+
+# wait_until SECONDS COMMAND...: polls the command until it succeeds.
+wait_until() {
+    local limit=$1 start
+    shift
+    start=$(date +%s.%N)
+    until "$@"; do
+        [ "$(echo "$(date +%s.%N) - $start < $limit" | bc)" = 1 ] || return 1
+        sleep 0.1
+    done
+}
+
+# picture_showing: the start-up picture or the About box covers the document: black at
+# the top of the content, red near its bottom (the window's place read afresh, as a
+# window manager may have moved it).
+picture_showing() {
+    sennic_geometry
+    sennic_splash_showing || return 1
+    local r g b
+    read -r r g b < <(import -window root -crop "1x1+$((WIN_X + 20))+$((WIN_Y + WIN_H - 30))" \
+                          -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:- 2>/dev/null)
+    [ "${r:-0}" -gt 150 ] && [ "${g:-255}" -lt 60 ] && [ "${b:-255}" -lt 60 ]
+}
+
+splash_gone() {
+    ! picture_showing
+}
+
+# wait_window TITLE [SECONDS]: $DIALOG becomes the id of the visible window with that title.
+wait_window() {
+    DIALOG=
+    local limit=${2:-10} start=$SECONDS
+    while [ $((SECONDS - start)) -lt "$limit" ]; do
+        DIALOG=$(sennic_window_named "$1")
+        [ -n "$DIALOG" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# answer KEY: focuses the question box ($DIALOG), moves the mouse onto it and presses the
+# key ("y", "n", Escape or Return). After Alt+F4, which openbox takes, the program never
+# sees Alt go up; the pointer's move tells it the keys that are really down.
+answer() {
+    local ANS_X ANS_Y ANS_WIDTH ANS_HEIGHT
+    xdotool windowfocus --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG" 2>/dev/null
+    eval "$(xdotool getwindowgeometry --shell "$DIALOG" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/ANS_\1=/p')"
+    xdotool mousemove $((ANS_X + ANS_WIDTH / 2)) $((ANS_Y + 10)) sleep 0.1 mousemove $((ANS_X + ANS_WIDTH / 2 + 5)) $((ANS_Y + 12))
+    sleep 0.1
+    xdotool key "$1"
+    wait_until 3 box_gone || fail "the box '$(xdotool getwindowname "$DIALOG" 2>/dev/null)' did not take '$1'"
+    sleep 0.2
+}
+
+box_gone() {
+    ! xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$DIALOG"
+}
+
+no_warning_box() {
+    [ -z "$(sennic_window_named "You have unsaved changes.")" ]
+}
+
+# close_window HOW: the window's own close button (its title bar is drawn by the program,
+# the button at its top right), or the window manager's close (Alt+F4, which openbox
+# turns into a close request to the program); true once the save question is up.
+# Like the menu, the button now and then misses xdotool's click; it is clicked again then
+# (a second close while the question is up changes nothing).
+close_window() {
+    local attempt
+    for attempt in 1 2 3; do
+        sennic_geometry
+        if [ "$1" = button ]; then
+            xdotool mousemove $((WIN_X + WIN_W - 21)) $((WIN_Y + 16)) sleep 0.2 mousedown 1 sleep 0.1 mouseup 1
+        else
+            sennic_focus
+            xdotool key alt+F4
+        fi
+        wait_window "Closing document..." 2 && return 0
+        echo "$E2E_NAME: no save question after the close ($1, attempt $attempt)" >&2
+    done
+    return 1
+}
+
+# about_over_selected_idea: selects the whole first idea, then chooses Help > About Sennic
+# with two clicks, as a writer does: the click on the item hands the keyboard to the menu
+# for a moment, and the window takes it back after the menu has gone, which is what once
+# let keys through to the idea. Now and then the open menu lets xdotool's click pass
+# unseen, the same before and after the program's own changes: Escape then closes the
+# menu and the writer tries again.
+about_over_selected_idea() {
+    local attempt
+    for attempt in 1 2 3; do
+        sennic_click_design 24 48 216 136
+        xdotool key ctrl+a
+        sennic_geometry
+        sennic_menu 2
+        sleep 0.3
+        xdotool mousemove $((WIN_X + 160)) $((WIN_Y + 129)) sleep 0.3 mousedown 1 sleep 0.15 mouseup 1
+        wait_until 1.5 picture_showing && return 0
+        echo "$E2E_NAME: the menu did not take the choice of About (attempt $attempt)" >&2
+        xdotool key Escape
+        sleep 0.5
+    done
+    return 1
+}
+
+# decode_stored FILE: the document text of a stored file.
+decode_stored() {
+    python3 - "$1" "$PREFIX" <<'EOF'
+import base64, sys
+data = open(sys.argv[1], 'rb').read()
+prefix = sys.argv[2].encode()
+if not data.startswith(prefix):
+    sys.exit("no prefix")
+payload = data[len(prefix):].decode('ascii').strip()
+sys.stdout.write(base64.urlsafe_b64decode(payload + "=" * (-len(payload) % 4)).decode('utf-8'))
+EOF
+}
+
+# idea_pane_shot NAME: the first line of the first idea pane of the document in front
+# (inside its outline, which shows the focus, and left of where a question box may reach).
+idea_pane_shot() {
+    local x y w h
+    x=$(echo "$DOC_X + 28 * $DOC_SX" | bc -l); y=$(echo "$DOC_Y + 51 * $DOC_SY" | bc -l)
+    w=$(echo "120 * $DOC_SX" | bc -l); h=$(echo "18 * $DOC_SY" | bc -l)
+    import -window root -crop "${w%.*}x${h%.*}+${x%.*}+${y%.*}" +repage "$ARTIFACTS/$1.png"
+}
+
+# shows_document SHOT A B: the idea pane in SHOT is more like A's than B's.
+shows_document() {
+    local to_a to_b
+    to_a=$(compare -metric AE -fuzz 10% "$ARTIFACTS/$1.png" "$ARTIFACTS/$2.png" null: 2>&1 | cut -d' ' -f1)
+    to_b=$(compare -metric AE -fuzz 10% "$ARTIFACTS/$1.png" "$ARTIFACTS/$3.png" null: 2>&1 | cut -d' ' -f1)
+    echo "$1: $to_a pixels from $2, $to_b from $3" >>"$ARTIFACTS/compare.log"
+    [ "${to_a%.*}" -lt "${to_b%.*}" ] 2>/dev/null
+}
+
+# differ A B: the two shots differ in more than a few pixels.
+differ() {
+    local n
+    n=$(compare -metric AE -fuzz 10% "$ARTIFACTS/$1.png" "$ARTIFACTS/$2.png" null: 2>&1 | cut -d' ' -f1)
+    [ "${n%.*}" -gt 50 ] 2>/dev/null
+}
+
+# stop_leftover: ends a program that a failed part left running, so the next part starts its own.
+stop_leftover() {
+    if sennic_running; then
+        kill "$SENNIC_PID" 2>/dev/null
+        sennic_wait_exit 5
+    fi
+}
+
+# wm_start: openbox on the X server; ready once it names itself on the root window.
+wm_start() {
+    openbox --sm-disable >>"$ARTIFACTS/openbox.log" 2>&1 &
+    WM_PID=$!
+    wait_until 10 eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' \
+        || fail "openbox did not start"
+}
+
+wm_stop() {
+    if [ -n "$WM_PID" ]; then
+        kill "$WM_PID" 2>/dev/null
+        wait "$WM_PID" 2>/dev/null
+        WM_PID=
+    fi
+}
+
+#------------------------------------------------------------------------------
+# The start-up picture: Ctrl+Q takes it away and nothing else.
+startup_picture() {
+    local mode=$1 gone_after
+    fresh_home "$mode-startup"
+    sennic_start
+    sennic_wait_window 15 || return 1
+    wait_until 5 picture_showing || { fail "$mode: no start-up picture"; return 1; }
+    sennic_shot "$mode-1-startup-picture"
+
+    sennic_key ctrl+q
+    wait_until 1.5 splash_gone
+    gone_after=$(echo "$(date +%s.%N) - $SENNIC_STARTED_AT" | bc -l)
+    sennic_shot "$mode-2-startup-after-ctrl-q"
+    check "$mode: Ctrl+Q on the start-up picture ended the program" sennic_running
+    check "$mode: the start-up picture stayed after Ctrl+Q" splash_gone
+    # It lasts 3 s at least on its own: gone before that, the key took it away.
+    if [ "$(echo "$gone_after >= 3" | bc)" = 1 ]; then
+        echo "$mode: note: the picture was gone only ${gone_after} s after start, too late to tell the key from the timer" >&2
+    fi
+    check "$mode: Ctrl+Q on the start-up picture asked about unsaved changes" no_warning_box
+
+    # Nothing was typed anywhere: Ctrl+Q now quits at once.
+    sennic_quit 10
+    check "$mode: Ctrl+Q after the picture ended with '${SENNIC_STATUS:-still running}', not 0" [ "${SENNIC_STATUS:-x}" = 0 ]
+}
+
+#------------------------------------------------------------------------------
+# The About box over a selected idea, then the close button on that changed document.
+about_box_then_close() {
+    local mode=$1 how=$2 key step=3 copied
+    fresh_home "$mode-about"
+    sennic_start
+    sennic_wait_window 15 || return 1
+    sennic_wait_splash_gone 10
+    unset DOC_SX
+    sennic_locate_document || return 1
+    sennic_click_design 24 48 216 136
+    sennic_type "$IDEA"
+
+    for key in BackSpace ctrl+q x; do
+        about_over_selected_idea || { fail "$mode: About did not show"; sennic_shot "$mode-no-about"; return 1; }
+        sennic_shot "$mode-$step-about-before-$key"
+        sennic_key "$key"
+        wait_until 1.5 splash_gone
+        sennic_shot "$mode-$((step + 1))-about-after-$key"
+        check "$mode: $key did not take the About box away" splash_gone
+        check "$mode: $key on the About box ended the program" sennic_running
+        check "$mode: $key on the About box reached the Exit command" no_warning_box
+        wait_window "You have unsaved changes." 0 && answer Return
+        step=$((step + 2))
+    done
+
+    # The idea is as it was typed.
+    sennic_click_design 24 48 216 136
+    xdotool key ctrl+a ctrl+c
+    sleep 0.3
+    copied=$(sennic_clipboard)
+    check "$mode: the idea behind the About box became '$copied'" [ "$copied" = "$IDEA" ]
+
+    # Ctrl+Q with the unsaved idea still refuses.
+    sennic_key ctrl+q
+    if wait_window "You have unsaved changes." 5; then
+        sennic_shot "$mode-$step-quit-refused"
+        answer Return
+    else
+        fail "$mode: Ctrl+Q with unsaved changes showed no warning"
+    fi
+    check "$mode: Ctrl+Q with unsaved changes ended the program" sennic_running
+
+    # Close, Cancel: the program and the document stay.
+    if close_window "$how"; then
+        sennic_shot "$mode-$((step + 1))-close-question"
+        answer Escape
+    else
+        fail "$mode: no save question after the close ($how)"
+    fi
+    sleep 0.3
+    check "$mode: Cancel on the save question ended the program" sennic_running
+    check "$mode: Cancel on the save question led to the warning" no_warning_box
+
+    # Close, No: the changes are discarded and the program quits.
+    if close_window "$how"; then
+        answer n
+    else
+        fail "$mode: no save question after the second close ($how)"
+    fi
+    sennic_wait_exit 10
+    sennic_shot "$mode-$((step + 2))-after-no"
+    if sennic_running; then
+        fail "$mode: the program kept running after No on the save question"
+        wait_window "You have unsaved changes." 0 && answer Return
+        kill "$SENNIC_PID" 2>/dev/null
+        sennic_wait_exit 5
+    else
+        check "$mode: the program ended with $SENNIC_STATUS after No, not 0" [ "$SENNIC_STATUS" = 0 ]
+    fi
+}
+
+#------------------------------------------------------------------------------
+# Two "Untitled" documents, each asked about in front: Yes saves the first, No quits.
+two_untitled() {
+    local mode=$1 how=$2 target text
+    fresh_home "$mode-two"
+    sennic_start
+    sennic_wait_window 15 || return 1
+    sennic_wait_splash_gone 10
+    unset DOC_SX
+    sennic_locate_document || return 1
+    sennic_click_design 24 48 216 136
+    sennic_type "first words"
+    idea_pane_shot "$mode-pane-first"
+
+    sennic_key ctrl+n
+    sleep 0.5
+    sennic_click_design 24 48 216 136
+    sennic_type "second words"
+    idea_pane_shot "$mode-pane-second"
+    check "$mode: the two documents look alike" differ "$mode-pane-first" "$mode-pane-second"
+
+    if ! close_window "$how"; then
+        fail "$mode: no save question for two documents ($how)"
+        return 1
+    fi
+    sennic_shot "$mode-two-1-first-question"
+    idea_pane_shot "$mode-pane-at-first-question"
+    check "$mode: the first question did not bring the first document to the front" \
+        shows_document "$mode-pane-at-first-question" "$mode-pane-first" "$mode-pane-second"
+
+    # Yes: the chooser asks where; a full path typed into its name box, then Return.
+    answer y
+    target="$HOME/songs/first.sennic"
+    mkdir -p "$HOME/songs"
+    if wait_window "Choose a sennic file to save as..." 10; then
+        eval "$(xdotool getwindowgeometry --shell "$DIALOG" | sed 's/^/DLG_/')"
+        xdotool mousemove $((DLG_X + DLG_WIDTH * 6 / 10)) $((DLG_Y + DLG_HEIGHT - 62)) click 1
+        sleep 0.3
+        xdotool key ctrl+a
+        xdotool type --delay 5 "$target"
+        sleep 0.3
+        xdotool key Return
+        sleep 0.5
+        [ -n "$(sennic_window_named "Choose a sennic file to save as...")" ] && xdotool key Return
+        sleep 0.5
+    else
+        fail "$mode: Yes on an Untitled document showed no chooser"
+    fi
+
+    if wait_window "Closing document..." 5; then
+        sennic_shot "$mode-two-2-second-question"
+        idea_pane_shot "$mode-pane-at-second-question"
+        check "$mode: the second question did not bring the second document to the front" \
+            shows_document "$mode-pane-at-second-question" "$mode-pane-second" "$mode-pane-first"
+        answer n
+    else
+        fail "$mode: no save question for the second document"
+    fi
+
+    sennic_wait_exit 10
+    if sennic_running; then
+        sennic_shot "$mode-two-3-still-running"
+        fail "$mode: the program kept running after Yes and No"
+        kill "$SENNIC_PID" 2>/dev/null
+        sennic_wait_exit 5
+    else
+        check "$mode: the program ended with $SENNIC_STATUS, not 0" [ "$SENNIC_STATUS" = 0 ]
+    fi
+
+    check "$mode: the first document was not saved to $target" [ -f "$target" ]
+    if [ -f "$target" ]; then
+        text=$(decode_stored "$target") || fail "$mode: the saved file does not decode"
+        printf '%s' "$text" >"$ARTIFACTS/$mode-first.xml"
+        check "$mode: the saved file holds not the first document" grep -qF 'data="first words"' <<<"$text"
+        check "$mode: the saved file holds the second document" eval '! grep -qF "second words" <<<"$text"'
+    fi
+}
+
+#------------------------------------------------------------------------------
+for mode in bare openbox; do
+    if [ "$mode" = openbox ]; then
+        wm_start
+        closes=(wm button)
+    else
+        closes=(button button)
+    fi
+
+    startup_picture "$mode"
+    stop_leftover
+    about_box_then_close "$mode" "${closes[0]}"
+    stop_leftover
+    two_untitled "$mode" "${closes[1]}"
+    stop_leftover
+    wm_stop
+done
+
+HOME=$BASE_HOME
+e2e_finish
