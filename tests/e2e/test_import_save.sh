@@ -50,18 +50,44 @@ wait_gone() {
     done
 }
 
-# dialog_key KEYS...: keys to the dialog in $DIALOG.
+# dialog_key KEYS...: keys to the dialog in $DIALOG, activated through the window
+# manager when one runs, else given the focus directly.
 dialog_key() {
-    xdotool windowfocus --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG" 2>/dev/null
+    if [ -n "$WM_PID" ]; then
+        timeout 3 xdotool windowactivate --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG" 2>/dev/null
+    else
+        xdotool windowfocus --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG" 2>/dev/null
+    fi
     xdotool key --delay 40 "$@"
     sleep 0.4
+}
+
+# dismiss TITLE: Escape to the window with that title until it goes (a window manager
+# may hand the focus back to it only a moment after a box over it closed).
+dismiss() {
+    local attempt
+    for attempt in 1 2 3; do
+        DIALOG=$(sennic_window_named "$1")
+        [ -n "$DIALOG" ] || return 0
+        if [ "$attempt" -gt 1 ]; then
+            # A click on the box's title gives it the keyboard focus however the focus went.
+            echo "$E2E_NAME: '$1' stayed after Escape; clicking its title first" >&2
+            eval "$(xdotool getwindowgeometry --shell "$DIALOG" | sed 's/^/DLG_/')"
+            xdotool mousemove $((DLG_X + DLG_WIDTH / 2)) $((DLG_Y + 8)) click 1
+            sleep 0.3
+        fi
+        dialog_key Escape
+        wait_gone "$1" 2 && return 0
+    done
+    fail "'$1' stayed after Escape"
+    return 1
 }
 
 # choose_in_chooser TITLE PATH: types a full path into the chooser's file name box (along
 # its bottom, above the buttons) and confirms; the first Return goes to the folder and
 # keeps the name, the second confirms it.
 choose_in_chooser() {
-    wait_window "$1" 10 || return 1
+    wait_window "$1" 10 || { sennic_shot "no-chooser-$(date +%s)"; return 1; }
     sleep 0.5
     eval "$(xdotool getwindowgeometry --shell "$DIALOG" | sed 's/^/DLG_/')"
     xdotool mousemove $((DLG_X + DLG_WIDTH * 6 / 10)) $((DLG_Y + DLG_HEIGHT - 62)) click 1
@@ -151,8 +177,7 @@ round() {
     if wait_window "$SAVE_TITLE" 10; then
         sennic_shot "$name-save-asks"
         check "$name: Ctrl+S changed notes.sennic before any answer" same_bytes "$song" "$kept"
-        dialog_key Escape
-        check "$name: the save chooser did not go on Escape" wait_gone "$SAVE_TITLE" 5
+        dismiss "$SAVE_TITLE"
     fi
     check "$name: Ctrl+S overwrote notes.sennic" same_bytes "$song" "$kept"
 
@@ -165,8 +190,7 @@ round() {
         dialog_key y
         if wait_window "$SAVE_TITLE" 10; then
             sennic_shot "$name-close-asks"
-            dialog_key Escape
-            check "$name: the save chooser did not go on Escape" wait_gone "$SAVE_TITLE" 5
+            dismiss "$SAVE_TITLE"
         fi
     fi
     check "$name: Yes to the close question overwrote notes.sennic" same_bytes "$song" "$kept"
@@ -176,14 +200,10 @@ round() {
     choose_in_chooser "$SAVE_TITLE" "$song"
     if wait_window "File already exists" 10; then
         sennic_shot "$name-overwrite-warning"
-        dialog_key Escape
-        wait_gone "File already exists" 5
+        dismiss "File already exists"
     fi
     check "$name: the overwrite warning's Cancel let notes.sennic be written" same_bytes "$song" "$kept"
-    if wait_window "$SAVE_TITLE" 5; then
-        dialog_key Escape
-        wait_gone "$SAVE_TITLE" 5
-    fi
+    wait_window "$SAVE_TITLE" 5 && dismiss "$SAVE_TITLE"
     check "$name: cancelling the chooser let notes.sennic be written" same_bytes "$song" "$kept"
 
     # A .sennic opened with File > Open is saved in place, without a chooser.
@@ -195,7 +215,7 @@ round() {
     sennic_key ctrl+s
     sleep 1
     check "$name: Ctrl+S on an opened .sennic showed the chooser" [ -z "$(sennic_window_named "$SAVE_TITLE")" ]
-    [ -n "$(sennic_window_named "$SAVE_TITLE")" ] && { DIALOG=$(sennic_window_named "$SAVE_TITLE"); dialog_key Escape; }
+    dismiss "$SAVE_TITLE"
     local start=$SECONDS
     while same_bytes "$song" "$kept" && [ $((SECONDS - start)) -lt 5 ]; do sleep 0.2; done
     check "$name: Ctrl+S did not save the opened .sennic in place" changed_bytes "$song" "$kept"
