@@ -104,7 +104,9 @@ namespace
     }
 }
 
-// Sizes in MB of document text: time must grow linearly (5 MB about 5 times 1 MB).
+// Sizes in MB of text: time must grow linearly with them.
 BENCHMARK (importText)->Arg (1)->Arg (5)->Unit (benchmark::kMillisecond);
-BENCHMARK (writeDocument)->Arg (1)->Arg (5)->Unit (benchmark::kMillisecond);
-BENCHMARK (parseDocument)->Arg (1)->Arg (5)->Unit (benchmark::kMillisecond);
+// A document's escaped characters make its file about twice its text: 4 MB of text
+// stays below the largest file the program opens.
+BENCHMARK (writeDocument)->Arg (1)->Arg (4)->Unit (benchmark::kMillisecond);
+BENCHMARK (parseDocument)->Arg (1)->Arg (4)->Unit (benchmark::kMillisecond);
