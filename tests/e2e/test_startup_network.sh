@@ -99,6 +99,10 @@ start_with_hanging_check() {
     check "$name: the check never reached the server" [ -s "$net/requests" ]
 
     # A click on the window dismisses the start-up picture: the window answers input.
+    # The picture comes on a timer after the window shows: a click before it would
+    # miss it, and the picture would then stay its full time.
+    for _ in $(seq 200); do sennic_splash_showing && break; sleep 0.05; done
+    check "$name: the start-up picture never showed" sennic_splash_showing
     start=$(date +%s.%N)
     xdotool mousemove "$((WIN_X + WIN_W / 2))" "$((WIN_Y + WIN_H / 2))" click 1
     waited=0
@@ -136,7 +140,9 @@ start_with_hanging_check() {
     sennic_start
     sennic_wait_window 15 || return 1
     for _ in $(seq 100); do [ -s "$net/requests" ] && break; sleep 0.05; done
+    for _ in $(seq 200); do sennic_splash_showing && break; sleep 0.05; done
     sennic_click $((WIN_W / 2)) $((WIN_H / 2))
+    for _ in $(seq 200); do sennic_splash_showing || break; sleep 0.05; done
     start=$(date +%s.%N)
     sennic_key ctrl+q
     sennic_wait_exit 20
