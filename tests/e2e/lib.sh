@@ -12,6 +12,11 @@
 #   sennic_quit                     # Ctrl+Q; $SENNIC_STATUS holds the exit code
 #   e2e_finish
 #
+#   sennic_start_ready              # started, window found, splash gone, document located
+#   sennic_expect_dialog "$SENNIC_SAVE_TITLE"; sennic_dialog_key Escape
+#   sennic_choose_file "$SENNIC_OPEN_TITLE" "$HOME/notes.txt"
+#   e2e_bare_and_under_wm part      # part bare; part openbox (under a window manager)
+#
 # Each scenario runs in mount and network namespaces of its own where the machine lets
 # it (as root, or where user namespaces are allowed): a private /var/tmp and runtime
 # folder hold its single-instance lock, a private network its hand-over socket. So a
@@ -104,6 +109,7 @@ e2e_cleanup() {
         kill "$SENNIC_PID" 2>/dev/null
         wait "$SENNIC_PID" 2>/dev/null
     fi
+    e2e_wm_stop
     [ -n "${HOME:-}" ] && [ "${HOME#/tmp/sennic-e2e-home.}" != "$HOME" ] && rm -rf "$HOME"
 }
 
@@ -128,6 +134,61 @@ e2e_finish() {
     exit 0
 }
 
+# e2e_wait_until SECONDS COMMAND...: polls the command until it succeeds; false when it
+# still fails after SECONDS (a fraction of a second too).
+e2e_wait_until() {
+    local limit=$1 start
+    shift
+    start=$(date +%s.%N)
+    until "$@"; do
+        [ "$(echo "$(date +%s.%N) - $start < $limit" | bc)" = 1 ] || return 1
+        sleep 0.1
+    done
+}
+
+#------------------------------------------------------------------------------
+# A window manager on the private X server. Scenarios about focus and closing run twice:
+# on the bare server, where the program sets the keyboard focus itself, and under openbox,
+# which places the windows, hands the focus around and takes keys such as Alt+F4.
+E2E_WM_PID=
+
+# e2e_wm_start: openbox on this display; true once it manages the screen.
+e2e_wm_start() {
+    command -v openbox >/dev/null 2>&1 || { fail "openbox is not installed (scripts/install-deps.sh)"; return 1; }
+    openbox --sm-disable >>"$ARTIFACTS/openbox.log" 2>&1 &
+    E2E_WM_PID=$!
+    e2e_wait_until 10 e2e_wm_running && return 0
+    fail "openbox did not take the screen"
+    return 1
+}
+
+# e2e_wm_running: a window manager names itself on the root window.
+e2e_wm_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# e2e_wm_stop: ends the window manager of e2e_wm_start, if one runs.
+e2e_wm_stop() {
+    if [ -n "$E2E_WM_PID" ]; then
+        kill "$E2E_WM_PID" 2>/dev/null
+        wait "$E2E_WM_PID" 2>/dev/null
+        E2E_WM_PID=
+    fi
+}
+
+# e2e_bare_and_under_wm FUNCTION: the scenario's FUNCTION twice, as "FUNCTION bare" on the
+# bare X server, then as "FUNCTION openbox" under openbox; a program either run left
+# running is ended after it.
+e2e_bare_and_under_wm() {
+    "$1" bare
+    sennic_stop
+    if e2e_wm_start; then
+        "$1" openbox
+        sennic_stop
+    fi
+    e2e_wm_stop
+}
+
 #------------------------------------------------------------------------------
 # sennic_start [ARGS...]: the program in the background, its output in sennic.log.
 sennic_start() {
@@ -139,6 +200,13 @@ sennic_start() {
 
 sennic_running() {
     [ -n "$SENNIC_PID" ] && kill -0 "$SENNIC_PID" 2>/dev/null
+}
+
+# sennic_stop: ends the program if it still runs (a part that failed may have left it),
+# so the next start is a program of its own.
+sennic_stop() {
+    sennic_running && kill "$SENNIC_PID" 2>/dev/null
+    [ -z "$SENNIC_PID" ] || sennic_wait_exit 5
 }
 
 # sennic_wait_window [SECONDS]: waits for the visible main window "Sennic".
@@ -184,6 +252,16 @@ sennic_wait_splash_gone() {
         [ $((SECONDS - start)) -lt "$limit" ] || { fail "the splash did not go within $limit s"; return 1; }
         sleep 0.2
     done
+}
+
+# sennic_start_ready [ARGS...]: sennic_start, then waits for the window and for the
+# start-up splash to go and locates the document; false without a window or document.
+sennic_start_ready() {
+    sennic_start "$@"
+    sennic_wait_window 15 || return 1
+    sennic_wait_splash_gone 10
+    unset DOC_SX
+    sennic_locate_document
 }
 
 #------------------------------------------------------------------------------
@@ -242,6 +320,91 @@ sennic_menu() {
     sennic_click "${x[$1]}" 40
 }
 
+# sennic_copy_pane X Y W H: the text of the pane at those design bounds, through the clipboard.
+sennic_copy_pane() {
+    sennic_click_design "$@"
+    xdotool key ctrl+a ctrl+c
+    sleep 0.3
+    sennic_clipboard
+}
+
+#------------------------------------------------------------------------------
+# Boxes and choosers over the window, found by their titles.
+SENNIC_OPEN_TITLE="Please choose a file to open..."
+SENNIC_SAVE_TITLE="Choose a sennic file to save as..."
+SENNIC_OVERWRITE_TITLE="File already exists"
+DIALOG=
+
+# sennic_find_dialog TITLE [SECONDS]: waits for a visible window with that title and sets
+# $DIALOG to its id; false (no failure) when none shows in time or the program ended.
+sennic_find_dialog() {
+    local limit=${2:-10} start=$SECONDS
+    while true; do
+        DIALOG=$(sennic_window_named "$1")
+        [ -n "$DIALOG" ] && return 0
+        sennic_running || return 1
+        [ $((SECONDS - start)) -lt "$limit" ] || return 1
+        sleep 0.1
+    done
+}
+
+# sennic_expect_dialog TITLE [SECONDS]: sennic_find_dialog, failing when no window shows.
+sennic_expect_dialog() {
+    sennic_find_dialog "$@" && return 0
+    fail "no window '$1' after ${2:-10} s"
+    return 1
+}
+
+# sennic_dialog_showing: true while the window in $DIALOG is visible.
+sennic_dialog_showing() {
+    xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$DIALOG"
+}
+
+# sennic_dialog_key KEYS...: keys to the window in $DIALOG, activated through the window
+# manager when one runs (e2e_wm_start), else given the keyboard focus directly.
+sennic_dialog_key() {
+    if [ -n "$E2E_WM_PID" ]; then
+        timeout 3 xdotool windowactivate --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG" 2>/dev/null
+    else
+        xdotool windowfocus --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG" 2>/dev/null
+    fi
+    xdotool key --delay 40 "$@"
+    sleep 0.4
+}
+
+# JUCE's own file chooser takes a full path typed into its file name box (along its
+# bottom, above the buttons): the first Return goes to the typed folder and keeps the
+# name, a second one confirms it. Saving over a file then asks in a box titled
+# $SENNIC_OVERWRITE_TITLE.
+#
+# sennic_chooser_type PATH: replaces the name in the chooser in $DIALOG by PATH.
+sennic_chooser_type() {
+    local DLG_X DLG_Y DLG_WIDTH DLG_HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$DIALOG" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/DLG_\1=/p')"
+    xdotool mousemove $((DLG_X + DLG_WIDTH * 6 / 10)) $((DLG_Y + DLG_HEIGHT - 62)) click 1
+    sleep 0.3
+    xdotool key ctrl+a
+    xdotool type --delay 5 "$1"
+    sleep 0.3
+}
+
+# sennic_chooser_confirm: Return to the chooser in $DIALOG, and again while it stays.
+sennic_chooser_confirm() {
+    xdotool key Return
+    sleep 0.6
+    sennic_dialog_showing && xdotool key Return
+    sleep 0.8
+}
+
+# sennic_choose_file TITLE PATH: waits for the chooser with that title and chooses PATH in
+# it; false (no failure) when no chooser showed.
+sennic_choose_file() {
+    sennic_find_dialog "$1" 10 || return 1
+    sleep 0.5
+    sennic_chooser_type "$2"
+    sennic_chooser_confirm
+}
+
 #------------------------------------------------------------------------------
 sennic_clipboard() {
     xclip -o -selection clipboard 2>/dev/null
@@ -273,6 +436,25 @@ sennic_wait_exit() {
 sennic_quit() {
     sennic_key ctrl+q
     sennic_wait_exit "${1:-10}"
+}
+
+# The start of every stored document; a base64url line of its XML follows.
+SENNIC_PREFIX="http://sennic.example/?snc2"
+
+# sennic_decode_stored FILE: the document text of a stored file (prefix removed, base64url
+# decoded); fails unless the rest is one unpadded base64url line.
+sennic_decode_stored() {
+    python3 - "$1" "$SENNIC_PREFIX" <<'EOF'
+import base64, sys
+data = open(sys.argv[1], 'rb').read()
+prefix = sys.argv[2].encode()
+if not data.startswith(prefix):
+    sys.exit("no prefix")
+payload = data[len(prefix):].decode('ascii')
+if any(c not in "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_" for c in payload):
+    sys.exit("payload is not one unpadded base64url line")
+sys.stdout.write(base64.urlsafe_b64decode(payload + "=" * (-len(payload) % 4)).decode('utf-8'))
+EOF
 }
 
 # The preferences file the program writes at exit.

@@ -7,43 +7,11 @@ set -u
 source "$(dirname "$0")/lib.sh"
 e2e_setup files "$@"
 
-PREFIX="http://sennic.example/?snc2"
 IDEA1="the rain falls softly on the silver sea tonight"
 IDEA2="my heart sings \"along\" the moonlit road & again"
 
-# decode_stored FILE: the document text of a stored file (prefix removed, base64url decoded).
-decode_stored() {
-    python3 - "$1" "$PREFIX" <<'EOF'
-import base64, sys
-data = open(sys.argv[1], 'rb').read()
-prefix = sys.argv[2].encode()
-if not data.startswith(prefix):
-    sys.exit("no prefix")
-payload = data[len(prefix):].decode('ascii')
-if any(c not in "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_" for c in payload):
-    sys.exit("payload is not one unpadded base64url line")
-sys.stdout.write(base64.urlsafe_b64decode(payload + "=" * (-len(payload) % 4)).decode('utf-8'))
-EOF
-}
-
-# wait_window TITLE [SECONDS]: $DIALOG becomes the id of the visible window with that title.
-wait_window() {
-    local limit=${2:-10} start=$SECONDS
-    DIALOG=
-    while [ $((SECONDS - start)) -lt "$limit" ]; do
-        DIALOG=$(sennic_window_named "$1")
-        [ -n "$DIALOG" ] && return 0
-        sleep 0.2
-    done
-    fail "no window '$1' after $limit s"
-    return 1
-}
-
 #------------------------------------------------------------------------------
-sennic_start
-sennic_wait_window 15 || e2e_finish
-sennic_wait_splash_gone 10
-sennic_locate_document || e2e_finish
+sennic_start_ready || e2e_finish
 
 # Ideas.
 sennic_click_design 24 48 216 136
@@ -64,32 +32,24 @@ sennic_shot written
 #------------------------------------------------------------------------------
 # Save (Ctrl+S): a document without a file of its own asks for one in the chooser.
 sennic_key ctrl+s
-wait_window "Choose a sennic file to save as..." 10 || { sennic_shot no-chooser; e2e_finish; }
+sennic_expect_dialog "$SENNIC_SAVE_TITLE" 10 || { sennic_shot no-chooser; e2e_finish; }
 sleep 0.5
 sennic_shot save-chooser
 target="$HOME/my songs/first song.sennic"
 mkdir -p "$HOME/my songs"
-# Click into the chooser's file name box (along its bottom, above the buttons), replace
-# the proposed name by a full path and press Return.
-eval "$(xdotool getwindowgeometry --shell "$DIALOG" | sed 's/^/DLG_/')"
-xdotool mousemove $((DLG_X + DLG_WIDTH * 6 / 10)) $((DLG_Y + DLG_HEIGHT - 62)) click 1
-sleep 0.3
-xdotool key ctrl+a
-xdotool type --delay 5 "$target"
-sleep 0.3
+# A full path in place of the proposed name.
+sennic_chooser_type "$target"
 sennic_shot save-chooser-filled
-xdotool key Return      # the chooser goes to the typed folder and keeps the name
-sleep 0.5
-[ -n "$(sennic_window_named "Choose a sennic file to save as...")" ] && xdotool key Return
-sleep 1
+sennic_chooser_confirm
+e2e_wait_until 5 test -f "$target"
 sennic_shot saved
 
 check "the chosen file was not written" [ -f "$target" ]
 if [ -f "$target" ]; then
     cp "$target" "$ARTIFACTS/first song.sennic"
-    check "the stored file does not start with the prefix" [ "$(head -c ${#PREFIX} "$target")" = "$PREFIX" ]
+    check "the stored file does not start with the prefix" [ "$(head -c ${#SENNIC_PREFIX} "$target")" = "$SENNIC_PREFIX" ]
     check "the stored file ends with a line break" [ "$(tail -c 1 "$target" | od -An -c | tr -d ' ')" != '\n' ]
-    text=$(decode_stored "$target") || fail "stored file does not decode"
+    text=$(sennic_decode_stored "$target") || fail "stored file does not decode"
     printf '%s' "$text" >"$ARTIFACTS/document.xml"
     check "declaration line" [ "$(printf '%s\n' "$text" | sed -n 1p)" = '<?xml version="1.0" encoding="UTF-8"?>' ]
     check "first idea line" grep -qxF "  <text id=\"1\" data=\"$IDEA1\"></text>" <<<"$text"
@@ -126,21 +86,14 @@ unset DOC_SX
 sennic_locate_document || e2e_finish
 
 # Read back each pane through the clipboard: select all, copy.
-copy_pane() {
-    sennic_click_design "$@"
-    xdotool key ctrl+a ctrl+c
-    sleep 0.3
-    sennic_clipboard
-}
-
 echo -n "" | xclip -selection clipboard
-got1=$(copy_pane 24 48 216 136)
-got2=$(copy_pane 24 192 216 136)
+got1=$(sennic_copy_pane 24 48 216 136)
+got2=$(sennic_copy_pane 24 192 216 136)
 check "first idea came back as '$got1'" [ "$got1" = "$IDEA1" ]
 check "second idea came back as '$got2'" [ "$got2" = "$IDEA2" ]
 
 # The cut-up pane shows the cut-up again (words, in order).
-gotcut=$(copy_pane 448 24 352 176)
+gotcut=$(sennic_copy_pane 448 24 352 176)
 check "cut-up came back as '$gotcut', not '$cutup'" \
     [ "$(printf '%s' "$gotcut" | tr -s ' \n' ' ' | sed 's/ $//')" = "$(printf '%s' "$cutup" | tr -s ' \n' ' ' | sed 's/ $//')" ]
 
@@ -152,7 +105,7 @@ sleep 0.2
 sennic_click_design 312 328 488 16
 sennic_click_design 592 291 56 24
 sleep 0.5
-gotsection=$(copy_pane 448 24 352 176)
+gotsection=$(sennic_copy_pane 448 24 352 176)
 check "section came back as '$gotsection'" \
     [ "$(printf '%s' "$gotsection" | tr -s ' \n' ' ' | sed 's/ $//')" = "$(printf '%s' "$cutup" | tr -s ' \n' ' ' | sed 's/ $//')" ]
 sennic_shot found-back

@@ -10,14 +10,9 @@ set -u
 source "$(dirname "$0")/lib.sh"
 e2e_setup import-save "$@"
 
-PREFIX="http://sennic.example/?snc2"
-OPEN_TITLE="Please choose a file to open..."
-SAVE_TITLE="Choose a sennic file to save as..."
-WM_PID=
-
 # write_stored FILE IDEA: a stored document holding one idea.
 write_stored() {
-    python3 - "$1" "$PREFIX" "$2" <<'EOF'
+    python3 - "$1" "$SENNIC_PREFIX" "$2" <<'EOF'
 import base64, sys
 path, prefix, idea = sys.argv[1:4]
 text = ('<?xml version="1.0" encoding="UTF-8"?>\n<sennic>\n'
@@ -28,19 +23,6 @@ open(path, 'wb').write((prefix + payload).encode('ascii'))
 EOF
 }
 
-# wait_window TITLE [SECONDS]: $DIALOG becomes the id of the visible window with that title.
-wait_window() {
-    local limit=${2:-10} start=$SECONDS
-    DIALOG=
-    while [ $((SECONDS - start)) -lt "$limit" ]; do
-        DIALOG=$(sennic_window_named "$1")
-        [ -n "$DIALOG" ] && return 0
-        sleep 0.2
-    done
-    fail "no window '$1' after $limit s"
-    return 1
-}
-
 # wait_gone TITLE [SECONDS]: true once no visible window has that title.
 wait_gone() {
     local limit=${2:-10} start=$SECONDS
@@ -48,18 +30,6 @@ wait_gone() {
         [ $((SECONDS - start)) -lt "$limit" ] || return 1
         sleep 0.2
     done
-}
-
-# dialog_key KEYS...: keys to the dialog in $DIALOG, activated through the window
-# manager when one runs, else given the focus directly.
-dialog_key() {
-    if [ -n "$WM_PID" ]; then
-        timeout 3 xdotool windowactivate --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG" 2>/dev/null
-    else
-        xdotool windowfocus --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG" 2>/dev/null
-    fi
-    xdotool key --delay 40 "$@"
-    sleep 0.4
 }
 
 # dismiss TITLE: Escape to the window with that title until it goes (a window manager
@@ -76,37 +46,20 @@ dismiss() {
             xdotool mousemove $((DLG_X + DLG_WIDTH / 2)) $((DLG_Y + 8)) click 1
             sleep 0.3
         fi
-        dialog_key Escape
+        sennic_dialog_key Escape
         wait_gone "$1" 2 && return 0
     done
     fail "'$1' stayed after Escape"
     return 1
 }
 
-# choose_in_chooser TITLE PATH: types a full path into the chooser's file name box (along
-# its bottom, above the buttons) and confirms; the first Return goes to the folder and
-# keeps the name, the second confirms it.
+# choose_in_chooser TITLE PATH: sennic_choose_file, failing with a screenshot when no
+# chooser showed.
 choose_in_chooser() {
-    wait_window "$1" 10 || { sennic_shot "no-chooser-$(date +%s)"; return 1; }
-    sleep 0.5
-    eval "$(xdotool getwindowgeometry --shell "$DIALOG" | sed 's/^/DLG_/')"
-    xdotool mousemove $((DLG_X + DLG_WIDTH * 6 / 10)) $((DLG_Y + DLG_HEIGHT - 62)) click 1
-    sleep 0.3
-    xdotool key ctrl+a
-    xdotool type --delay 5 "$2"
-    sleep 0.3
-    xdotool key Return
-    sleep 0.6
-    [ -n "$(sennic_window_named "$1")" ] && xdotool key Return
-    sleep 0.8
-}
-
-# copy_pane X Y W H: the text of the pane at those design bounds, through the clipboard.
-copy_pane() {
-    sennic_click_design "$@"
-    xdotool key ctrl+a ctrl+c
-    sleep 0.3
-    sennic_clipboard
+    sennic_choose_file "$1" "$2" && return 0
+    fail "no window '$1' after 10 s"
+    sennic_shot "no-chooser-$(date +%s)"
+    return 1
 }
 
 same_bytes() {
@@ -115,34 +68,6 @@ same_bytes() {
 
 changed_bytes() {
     ! cmp -s "$1" "$2"
-}
-
-# start_window_manager: openbox on this display; waits until it manages the screen.
-start_window_manager() {
-    command -v openbox >/dev/null 2>&1 || { fail "openbox is not installed (scripts/install-deps.sh)"; return 1; }
-    openbox >>"$ARTIFACTS/openbox.log" 2>&1 &
-    WM_PID=$!
-    local start=$SECONDS
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        [ $((SECONDS - start)) -lt 10 ] || { fail "openbox did not take the screen"; return 1; }
-        sleep 0.2
-    done
-}
-
-stop_window_manager() {
-    if [ -n "$WM_PID" ]; then
-        kill "$WM_PID" 2>/dev/null
-        wait "$WM_PID" 2>/dev/null
-        WM_PID=
-    fi
-}
-
-stop_sennic() {
-    if sennic_running; then
-        kill "$SENNIC_PID" 2>/dev/null
-        wait "$SENNIC_PID" 2>/dev/null
-    fi
-    SENNIC_PID=
 }
 
 #------------------------------------------------------------------------------
@@ -155,29 +80,25 @@ round() {
     printf 'first verse line\nsecond line\n\nnext verse\n' >"$notes"
     cp "$song" "$kept"
 
-    sennic_start
-    sennic_wait_window 15 || return 1
-    sennic_wait_splash_gone 10
-    unset DOC_SX
-    sennic_locate_document || return 1
+    sennic_start_ready || return 1
 
     # File > Open notes.txt: imported as a new document.
     sennic_key ctrl+o
-    choose_in_chooser "$OPEN_TITLE" "$notes" || return 1
-    check "$name: the open chooser stayed" wait_gone "$OPEN_TITLE" 5
+    choose_in_chooser "$SENNIC_OPEN_TITLE" "$notes" || return 1
+    check "$name: the open chooser stayed" wait_gone "$SENNIC_OPEN_TITLE" 5
     sennic_shot "$name-imported"
     echo -n "" | xclip -selection clipboard
     local idea
-    idea=$(copy_pane 24 48 216 136)
+    idea=$(sennic_copy_pane 24 48 216 136)
     check "$name: the first idea reads '$idea' after the import" \
         [ "$idea" = "$(printf 'first verse line\nsecond line\nnext verse')" ]
 
     # Ctrl+S asks for a file; cancelling leaves the song as it was.
     sennic_key ctrl+s
-    if wait_window "$SAVE_TITLE" 10; then
+    if sennic_expect_dialog "$SENNIC_SAVE_TITLE" 10; then
         sennic_shot "$name-save-asks"
         check "$name: Ctrl+S changed notes.sennic before any answer" same_bytes "$song" "$kept"
-        dismiss "$SAVE_TITLE"
+        dismiss "$SENNIC_SAVE_TITLE"
     fi
     check "$name: Ctrl+S overwrote notes.sennic" same_bytes "$song" "$kept"
 
@@ -185,53 +106,44 @@ round() {
     sennic_click_design 24 192 216 136
     sennic_type "a change"
     sennic_key ctrl+w
-    if wait_window "Closing document..." 10; then
+    if sennic_expect_dialog "Closing document..." 10; then
         sennic_shot "$name-close-question"
-        dialog_key y
-        if wait_window "$SAVE_TITLE" 10; then
+        sennic_dialog_key y
+        if sennic_expect_dialog "$SENNIC_SAVE_TITLE" 10; then
             sennic_shot "$name-close-asks"
-            dismiss "$SAVE_TITLE"
+            dismiss "$SENNIC_SAVE_TITLE"
         fi
     fi
     check "$name: Yes to the close question overwrote notes.sennic" same_bytes "$song" "$kept"
 
     # Choosing notes.sennic in the chooser brings the overwrite warning; Cancel keeps it.
     sennic_key ctrl+s
-    choose_in_chooser "$SAVE_TITLE" "$song"
-    if wait_window "File already exists" 10; then
+    choose_in_chooser "$SENNIC_SAVE_TITLE" "$song"
+    if sennic_expect_dialog "$SENNIC_OVERWRITE_TITLE" 10; then
         sennic_shot "$name-overwrite-warning"
-        dismiss "File already exists"
+        dismiss "$SENNIC_OVERWRITE_TITLE"
     fi
     check "$name: the overwrite warning's Cancel let notes.sennic be written" same_bytes "$song" "$kept"
-    wait_window "$SAVE_TITLE" 5 && dismiss "$SAVE_TITLE"
+    sennic_expect_dialog "$SENNIC_SAVE_TITLE" 5 && dismiss "$SENNIC_SAVE_TITLE"
     check "$name: cancelling the chooser let notes.sennic be written" same_bytes "$song" "$kept"
 
     # A .sennic opened with File > Open is saved in place, without a chooser.
     sennic_key ctrl+o
-    choose_in_chooser "$OPEN_TITLE" "$song" || return 1
-    wait_gone "$OPEN_TITLE" 5
+    choose_in_chooser "$SENNIC_OPEN_TITLE" "$song" || return 1
+    wait_gone "$SENNIC_OPEN_TITLE" 5
     sennic_click_design 24 192 216 136
     sennic_type "more words"
     sennic_key ctrl+s
     sleep 1
-    check "$name: Ctrl+S on an opened .sennic showed the chooser" [ -z "$(sennic_window_named "$SAVE_TITLE")" ]
-    dismiss "$SAVE_TITLE"
-    local start=$SECONDS
-    while same_bytes "$song" "$kept" && [ $((SECONDS - start)) -lt 5 ]; do sleep 0.2; done
+    check "$name: Ctrl+S on an opened .sennic showed the chooser" [ -z "$(sennic_window_named "$SENNIC_SAVE_TITLE")" ]
+    dismiss "$SENNIC_SAVE_TITLE"
+    e2e_wait_until 5 changed_bytes "$song" "$kept"
     check "$name: Ctrl+S did not save the opened .sennic in place" changed_bytes "$song" "$kept"
     sennic_shot "$name-saved-in-place"
 
-    stop_sennic
+    sennic_stop
 }
 
 #------------------------------------------------------------------------------
-round bare
-stop_sennic
-
-if start_window_manager; then
-    round openbox
-    stop_sennic
-fi
-stop_window_manager
-
+e2e_bare_and_under_wm round
 e2e_finish

@@ -15,11 +15,9 @@ set -u
 source "$(dirname "$0")/lib.sh"
 e2e_setup keys_and_close "$@"
 
-PREFIX="http://sennic.example/?snc2"
 IDEA="the rain falls softly on the silver sea"
 BASE_HOME=$HOME
-WM_PID=
-trap 'wm_stop; HOME=$BASE_HOME; e2e_cleanup' EXIT
+trap 'HOME=$BASE_HOME; e2e_cleanup' EXIT
 
 #------------------------------------------------------------------------------
 # fresh_home NAME: a home folder of its own for the next start.
@@ -28,15 +26,13 @@ fresh_home() {
     mkdir -p "$HOME"
 }
 
-# wait_until SECONDS COMMAND...: polls the command until it succeeds.
-wait_until() {
-    local limit=$1 start
-    shift
-    start=$(date +%s.%N)
-    until "$@"; do
-        [ "$(echo "$(date +%s.%N) - $start < $limit" | bc)" = 1 ] || return 1
-        sleep 0.1
-    done
+# start_with_idea NAME TEXT: the program with a home folder of its own, TEXT typed into
+# the first idea of its document.
+start_with_idea() {
+    fresh_home "$1"
+    sennic_start_ready || return 1
+    sennic_click_design 24 48 216 136
+    sennic_type "$2"
 }
 
 # picture_showing: the start-up picture or the About box covers the document: black at
@@ -55,18 +51,6 @@ splash_gone() {
     ! picture_showing
 }
 
-# wait_window TITLE [SECONDS]: $DIALOG becomes the id of the visible window with that title.
-wait_window() {
-    DIALOG=
-    local limit=${2:-10} start=$SECONDS
-    while [ $((SECONDS - start)) -lt "$limit" ]; do
-        DIALOG=$(sennic_window_named "$1")
-        [ -n "$DIALOG" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 # answer KEY: focuses the question box ($DIALOG), moves the mouse onto it and presses the
 # key ("y", "n", Escape or Return). After Alt+F4, which openbox takes, the program never
 # sees Alt go up; the pointer's move tells it the keys that are really down.
@@ -77,12 +61,12 @@ answer() {
     xdotool mousemove $((ANS_X + ANS_WIDTH / 2)) $((ANS_Y + 10)) sleep 0.1 mousemove $((ANS_X + ANS_WIDTH / 2 + 5)) $((ANS_Y + 12))
     sleep 0.1
     xdotool key "$1"
-    wait_until 3 box_gone || fail "the box '$(xdotool getwindowname "$DIALOG" 2>/dev/null)' did not take '$1'"
+    e2e_wait_until 3 box_gone || fail "the box '$(xdotool getwindowname "$DIALOG" 2>/dev/null)' did not take '$1'"
     sleep 0.2
 }
 
 box_gone() {
-    ! xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$DIALOG"
+    ! sennic_dialog_showing
 }
 
 no_warning_box() {
@@ -104,7 +88,7 @@ close_window() {
             sennic_focus
             xdotool key alt+F4
         fi
-        wait_window "Closing document..." 2 && return 0
+        sennic_find_dialog "Closing document..." 2 && return 0
         echo "$E2E_NAME: no save question after the close ($1, attempt $attempt)" >&2
     done
     return 1
@@ -125,25 +109,12 @@ about_over_selected_idea() {
         sennic_menu 2
         sleep 0.3
         xdotool mousemove $((WIN_X + 160)) $((WIN_Y + 129)) sleep 0.3 mousedown 1 sleep 0.15 mouseup 1
-        wait_until 1.5 picture_showing && return 0
+        e2e_wait_until 1.5 picture_showing && return 0
         echo "$E2E_NAME: the menu did not take the choice of About (attempt $attempt)" >&2
         xdotool key Escape
         sleep 0.5
     done
     return 1
-}
-
-# decode_stored FILE: the document text of a stored file.
-decode_stored() {
-    python3 - "$1" "$PREFIX" <<'EOF'
-import base64, sys
-data = open(sys.argv[1], 'rb').read()
-prefix = sys.argv[2].encode()
-if not data.startswith(prefix):
-    sys.exit("no prefix")
-payload = data[len(prefix):].decode('ascii').strip()
-sys.stdout.write(base64.urlsafe_b64decode(payload + "=" * (-len(payload) % 4)).decode('utf-8'))
-EOF
 }
 
 # idea_pane_shot NAME: the first line of the first idea pane of the document in front
@@ -171,30 +142,6 @@ differ() {
     [ "${n%.*}" -gt 50 ] 2>/dev/null
 }
 
-# stop_leftover: ends a program that a failed part left running, so the next part starts its own.
-stop_leftover() {
-    if sennic_running; then
-        kill "$SENNIC_PID" 2>/dev/null
-        sennic_wait_exit 5
-    fi
-}
-
-# wm_start: openbox on the X server; ready once it names itself on the root window.
-wm_start() {
-    openbox --sm-disable >>"$ARTIFACTS/openbox.log" 2>&1 &
-    WM_PID=$!
-    wait_until 10 eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' \
-        || fail "openbox did not start"
-}
-
-wm_stop() {
-    if [ -n "$WM_PID" ]; then
-        kill "$WM_PID" 2>/dev/null
-        wait "$WM_PID" 2>/dev/null
-        WM_PID=
-    fi
-}
-
 #------------------------------------------------------------------------------
 # The start-up picture: Ctrl+Q takes it away and nothing else.
 startup_picture() {
@@ -202,11 +149,11 @@ startup_picture() {
     fresh_home "$mode-startup"
     sennic_start
     sennic_wait_window 15 || return 1
-    wait_until 5 picture_showing || { fail "$mode: no start-up picture"; return 1; }
+    e2e_wait_until 5 picture_showing || { fail "$mode: no start-up picture"; return 1; }
     sennic_shot "$mode-1-startup-picture"
 
     sennic_key ctrl+q
-    wait_until 1.5 splash_gone
+    e2e_wait_until 1.5 splash_gone
     gone_after=$(echo "$(date +%s.%N) - $SENNIC_STARTED_AT" | bc -l)
     sennic_shot "$mode-2-startup-after-ctrl-q"
     check "$mode: Ctrl+Q on the start-up picture ended the program" sennic_running
@@ -226,38 +173,28 @@ startup_picture() {
 # The About box over a selected idea, then the close button on that changed document.
 about_box_then_close() {
     local mode=$1 how=$2 key step=3 copied
-    fresh_home "$mode-about"
-    sennic_start
-    sennic_wait_window 15 || return 1
-    sennic_wait_splash_gone 10
-    unset DOC_SX
-    sennic_locate_document || return 1
-    sennic_click_design 24 48 216 136
-    sennic_type "$IDEA"
+    start_with_idea "$mode-about" "$IDEA" || return 1
 
     for key in BackSpace ctrl+q x; do
         about_over_selected_idea || { fail "$mode: About did not show"; sennic_shot "$mode-no-about"; return 1; }
         sennic_shot "$mode-$step-about-before-$key"
         sennic_key "$key"
-        wait_until 1.5 splash_gone
+        e2e_wait_until 1.5 splash_gone
         sennic_shot "$mode-$((step + 1))-about-after-$key"
         check "$mode: $key did not take the About box away" splash_gone
         check "$mode: $key on the About box ended the program" sennic_running
         check "$mode: $key on the About box reached the Exit command" no_warning_box
-        wait_window "You have unsaved changes." 0 && answer Return
+        sennic_find_dialog "You have unsaved changes." 0 && answer Return
         step=$((step + 2))
     done
 
     # The idea is as it was typed.
-    sennic_click_design 24 48 216 136
-    xdotool key ctrl+a ctrl+c
-    sleep 0.3
-    copied=$(sennic_clipboard)
+    copied=$(sennic_copy_pane 24 48 216 136)
     check "$mode: the idea behind the About box became '$copied'" [ "$copied" = "$IDEA" ]
 
     # Ctrl+Q with the unsaved idea still refuses.
     sennic_key ctrl+q
-    if wait_window "You have unsaved changes." 5; then
+    if sennic_find_dialog "You have unsaved changes." 5; then
         sennic_shot "$mode-$step-quit-refused"
         answer Return
     else
@@ -286,9 +223,8 @@ about_box_then_close() {
     sennic_shot "$mode-$((step + 2))-after-no"
     if sennic_running; then
         fail "$mode: the program kept running after No on the save question"
-        wait_window "You have unsaved changes." 0 && answer Return
-        kill "$SENNIC_PID" 2>/dev/null
-        sennic_wait_exit 5
+        sennic_find_dialog "You have unsaved changes." 0 && answer Return
+        sennic_stop
     else
         check "$mode: the program ended with $SENNIC_STATUS after No, not 0" [ "$SENNIC_STATUS" = 0 ]
     fi
@@ -298,14 +234,7 @@ about_box_then_close() {
 # Two "Untitled" documents, each asked about in front: Yes saves the first, No quits.
 two_untitled() {
     local mode=$1 how=$2 target text
-    fresh_home "$mode-two"
-    sennic_start
-    sennic_wait_window 15 || return 1
-    sennic_wait_splash_gone 10
-    unset DOC_SX
-    sennic_locate_document || return 1
-    sennic_click_design 24 48 216 136
-    sennic_type "first words"
+    start_with_idea "$mode-two" "first words" || return 1
     idea_pane_shot "$mode-pane-first"
 
     sennic_key ctrl+n
@@ -328,22 +257,11 @@ two_untitled() {
     answer y
     target="$HOME/songs/first.sennic"
     mkdir -p "$HOME/songs"
-    if wait_window "Choose a sennic file to save as..." 10; then
-        eval "$(xdotool getwindowgeometry --shell "$DIALOG" | sed 's/^/DLG_/')"
-        xdotool mousemove $((DLG_X + DLG_WIDTH * 6 / 10)) $((DLG_Y + DLG_HEIGHT - 62)) click 1
-        sleep 0.3
-        xdotool key ctrl+a
-        xdotool type --delay 5 "$target"
-        sleep 0.3
-        xdotool key Return
-        sleep 0.5
-        [ -n "$(sennic_window_named "Choose a sennic file to save as...")" ] && xdotool key Return
-        sleep 0.5
-    else
+    if ! sennic_choose_file "$SENNIC_SAVE_TITLE" "$target"; then
         fail "$mode: Yes on an Untitled document showed no chooser"
     fi
 
-    if wait_window "Closing document..." 5; then
+    if sennic_find_dialog "Closing document..." 5; then
         sennic_shot "$mode-two-2-second-question"
         idea_pane_shot "$mode-pane-at-second-question"
         check "$mode: the second question did not bring the second document to the front" \
@@ -357,15 +275,14 @@ two_untitled() {
     if sennic_running; then
         sennic_shot "$mode-two-3-still-running"
         fail "$mode: the program kept running after Yes and No"
-        kill "$SENNIC_PID" 2>/dev/null
-        sennic_wait_exit 5
+        sennic_stop
     else
         check "$mode: the program ended with $SENNIC_STATUS, not 0" [ "$SENNIC_STATUS" = 0 ]
     fi
 
     check "$mode: the first document was not saved to $target" [ -f "$target" ]
     if [ -f "$target" ]; then
-        text=$(decode_stored "$target") || fail "$mode: the saved file does not decode"
+        text=$(sennic_decode_stored "$target") || fail "$mode: the saved file does not decode"
         printf '%s' "$text" >"$ARTIFACTS/$mode-first.xml"
         check "$mode: the saved file holds not the first document" grep -qF 'data="first words"' <<<"$text"
         check "$mode: the saved file holds the second document" eval '! grep -qF "second words" <<<"$text"'
@@ -373,22 +290,19 @@ two_untitled() {
 }
 
 #------------------------------------------------------------------------------
-for mode in bare openbox; do
-    if [ "$mode" = openbox ]; then
-        wm_start
-        closes=(wm button)
-    else
-        closes=(button button)
-    fi
+# all_parts MODE: each part once; under openbox the first close is the window manager's.
+all_parts() {
+    local mode=$1 closes=(button button)
+    [ "$mode" = openbox ] && closes=(wm button)
 
     startup_picture "$mode"
-    stop_leftover
+    sennic_stop
     about_box_then_close "$mode" "${closes[0]}"
-    stop_leftover
+    sennic_stop
     two_untitled "$mode" "${closes[1]}"
-    stop_leftover
-    wm_stop
-done
+}
+
+e2e_bare_and_under_wm all_parts
 
 HOME=$BASE_HOME
 e2e_finish

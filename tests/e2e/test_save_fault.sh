@@ -8,33 +8,12 @@ set -u
 source "$(dirname "$0")/lib.sh"
 e2e_setup save-fault "$@"
 
-PREFIX="http://sennic.example/?snc2"
-SAVE_TITLE="Choose a sennic file to save as..."
 LIMIT_KB=16
-
-# wait_window TITLE [SECONDS]: $DIALOG becomes the id of the visible window with that title.
-wait_window() {
-    local limit=${2:-10} start=$SECONDS
-    DIALOG=
-    while [ $((SECONDS - start)) -lt "$limit" ]; do
-        DIALOG=$(sennic_window_named "$1")
-        [ -n "$DIALOG" ] && return 0
-        sennic_running || return 1
-        sleep 0.2
-    done
-    return 1
-}
-
-dialog_key() {
-    xdotool windowfocus --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG" 2>/dev/null
-    xdotool key --delay 40 "$@"
-    sleep 0.4
-}
 
 folder="$HOME/songs"
 mkdir -p "$folder"
 song="$folder/song.sennic"
-printf '%s' "${PREFIX}PD94bWwgdmVyc2lvbj0iMS4wIiBlbmNvZGluZz0iVVRGLTgiPz4KPHNlbm5pYz4KICA8dGV4dCBpZD0iMSIgZGF0YT0idGhlIG9sZCBzb25nIj48L3RleHQ-CiAgPHRleHQgaWQ9IjIiIGRhdGE9IiI-PC90ZXh0PgogIDx0ZXh0IGlkPSIzIiBkYXRhPSIiPjwvdGV4dD4KICA8ZWRpdG9yIGRhdGE9IiI-PC9lZGl0b3I-Cjwvc2VubmljPgo" >"$song"     # a stored song: "the old song"
+printf '%s' "${SENNIC_PREFIX}PD94bWwgdmVyc2lvbj0iMS4wIiBlbmNvZGluZz0iVVRGLTgiPz4KPHNlbm5pYz4KICA8dGV4dCBpZD0iMSIgZGF0YT0idGhlIG9sZCBzb25nIj48L3RleHQ-CiAgPHRleHQgaWQ9IjIiIGRhdGE9IiI-PC90ZXh0PgogIDx0ZXh0IGlkPSIzIiBkYXRhPSIiPjwvdGV4dD4KICA8ZWRpdG9yIGRhdGE9IiI-PC9lZGl0b3I-Cjwvc2VubmljPgo" >"$song"     # a stored song: "the old song"
 cp "$song" "$ARTIFACTS/song-before.sennic"
 
 # A text several times the limit, opened from the command line (imported).
@@ -68,18 +47,9 @@ printf 'a save running now' >"$new_leftover"
 
 # Ctrl+S: the imported text asks for a file; choose song.sennic and overwrite it.
 sennic_key ctrl+s
-if wait_window "$SAVE_TITLE" 10; then
-    sleep 0.5
-    eval "$(xdotool getwindowgeometry --shell "$DIALOG" | sed 's/^/DLG_/')"
-    xdotool mousemove $((DLG_X + DLG_WIDTH * 6 / 10)) $((DLG_Y + DLG_HEIGHT - 62)) click 1
-    sleep 0.3
-    xdotool key ctrl+a
-    xdotool type --delay 5 "$song"
-    xdotool key Return
-    sleep 0.6
-    [ -n "$(sennic_window_named "$SAVE_TITLE")" ] && xdotool key Return
-    if wait_window "File already exists" 10; then
-        dialog_key Return
+if sennic_choose_file "$SENNIC_SAVE_TITLE" "$song"; then
+    if sennic_find_dialog "$SENNIC_OVERWRITE_TITLE" 10; then
+        sennic_dialog_key Return
     else
         fail "no overwrite warning for song.sennic"
     fi
@@ -87,9 +57,9 @@ else
     fail "no save chooser"
 fi
 
-if wait_window "Error writing to file..." 10; then
+if sennic_find_dialog "Error writing to file..." 10; then
     sennic_shot write-error
-    dialog_key Return
+    sennic_dialog_key Return
 else
     sennic_shot no-error-box
     fail "no 'Error writing to file...' box after a save past the file size limit"
