@@ -240,14 +240,23 @@ sennic_pixel() {
 }
 
 # sennic_splash_showing: true while the splash covers the content (black at its top left).
+# The window's place is read afresh: a window manager may have moved it, and the screen
+# around it is black too.
 sennic_splash_showing() {
+    sennic_geometry 2>/dev/null
     [ "$(sennic_pixel 20 80)" = "#000000" ]
 }
 
 # sennic_wait_splash_gone [SECONDS]: the start-up splash stays 3 s and goes at the next tick.
+# The splash comes on a timer after the window shows, later on a loaded machine: it is
+# first awaited for a few seconds, so that a key meant for the window never meets it.
+# The limit only bounds a wait: ten seconds more leave room for a loaded machine.
 sennic_wait_splash_gone() {
-    local limit=${1:-10} start=$SECONDS
-    sleep 0.5
+    local limit=$(( ${1:-10} + 10 )) start=$SECONDS
+    for _ in $(seq 50); do
+        sennic_splash_showing && break
+        sleep 0.1
+    done
     while sennic_splash_showing; do
         [ $((SECONDS - start)) -lt "$limit" ] || { fail "the splash did not go within $limit s"; return 1; }
         sleep 0.2
