@@ -47,23 +47,6 @@ namespace
 
         return fd;
     }
-
-    /** Lets the message loop run until a condition holds or a generous limit passes. */
-    template <typename Condition>
-    bool pumpUntil (Condition condition, int limitMs = 10000)
-    {
-        const auto start = juce::Time::getMillisecondCounter();
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() - start > (juce::uint32) limitMs)
-                return false;
-
-            pumpMessages (10);
-        }
-
-        return true;
-    }
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/PumpMessages.h"
 #include "support/ScriptedDialogs.h"
 #include "BackgroundUpdateCheck.h"
 #include "UpdateCheck.h"
@@ -43,23 +44,6 @@ namespace
         { "\r\n\r\n",     "" },
         { "1.2.0\xff\xfe", "1.2.0\xff\xfe" },     // bytes that are not UTF-8 stay bytes
     };
-
-    /** Lets the message loop run until a condition holds or a generous limit passes. */
-    template <typename Condition>
-    bool pumpUntil (Condition condition, int limitMs = 20000)
-    {
-        const auto start = juce::Time::getMillisecondCounter();
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() - start > (juce::uint32) limitMs)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-
-        return true;
-    }
 
     /** Runs the check as the program does, on its thread, until its offer is made. */
     void checkForUpdateAt (const juce::String& address)

@@ -14,6 +14,12 @@ sennic_start
 sennic_wait_window 15 || e2e_finish
 printf 'startup: the window appeared after %.2f s\n' "$(echo "$(date +%s.%N) - $SENNIC_STARTED_AT" | bc -l)"
 
+# JUCE maps the window small and sizes it just after: the size is awaited.
+for _ in $(seq 100); do
+    sennic_geometry
+    [ "$WIN_W" = 835 ] && [ "$WIN_H" = 585 ] && break
+    sleep 0.1
+done
 read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ { split ($2, d, "x"); print d[1], d[2] }')
 check "window is $WIN_W x $WIN_H, not 835 x 585" [ "$WIN_W" = 835 ] && [ "$WIN_H" = 585 ]
 check "window at $WIN_X,$WIN_Y is not centred" \

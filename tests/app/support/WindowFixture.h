@@ -9,15 +9,9 @@
 #include "sennicComponent.h"
 #include "sennic_MultiDocumentPanel.h"
 #include "sennic_Window.h"
+#include "support/PumpMessages.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
-
-//==============================================================================
-/** Lets the message loop run for a while, so that posted messages and timers arrive. */
-inline void pumpMessages (int ms = 50)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
 
 /** Records the addresses that would have opened in the browser. */
 class RecordingBrowser
