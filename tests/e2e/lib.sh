@@ -239,12 +239,17 @@ sennic_pixel() {
         | tail -1 | grep -o '#[0-9A-Fa-f]\{6\}' | head -1
 }
 
-# sennic_splash_showing: true while the splash covers the content (black at its top left).
-# The window's place is read afresh: a window manager may have moved it, and the screen
-# around it is black too.
+# sennic_splash_showing: true while the splash (or the About box, which looks the same)
+# covers the content: black at the top of the content and red near its bottom. Black
+# alone is not enough: a window not painted yet is black too. The window's place is read
+# afresh: a window manager may have moved it, and the screen around it is black as well.
 sennic_splash_showing() {
     sennic_geometry 2>/dev/null
-    [ "$(sennic_pixel 20 80)" = "#000000" ]
+    [ "$(sennic_pixel 20 80)" = "#000000" ] || return 1
+    local r g b
+    read -r r g b < <(import -window root -crop "1x1+$((WIN_X + 20))+$((WIN_Y + WIN_H - 30))" \
+                          -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:- 2>/dev/null)
+    [ "${r:-0}" -gt 150 ] && [ "${g:-255}" -lt 60 ] && [ "${b:-255}" -lt 60 ]
 }
 
 # sennic_wait_splash_gone [SECONDS]: the start-up splash stays 3 s and goes at the next tick.

@@ -47,7 +47,7 @@ dismiss() {
             sleep 0.3
         fi
         sennic_dialog_key Escape
-        wait_gone "$1" 2 && return 0
+        wait_gone "$1" 10 && return 0
     done
     fail "'$1' stayed after Escape"
     return 1

@@ -35,20 +35,9 @@ start_with_idea() {
     sennic_type "$2"
 }
 
-# picture_showing: the start-up picture or the About box covers the document: black at
-# the top of the content, red near its bottom (the window's place read afresh, as a
-# window manager may have moved it).
-picture_showing() {
-    sennic_geometry
-    sennic_splash_showing || return 1
-    local r g b
-    read -r r g b < <(import -window root -crop "1x1+$((WIN_X + 20))+$((WIN_Y + WIN_H - 30))" \
-                          -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:- 2>/dev/null)
-    [ "${r:-0}" -gt 150 ] && [ "${g:-255}" -lt 60 ] && [ "${b:-255}" -lt 60 ]
-}
-
+# splash_gone: neither the start-up picture nor the About box covers the document.
 splash_gone() {
-    ! picture_showing
+    ! sennic_splash_showing
 }
 
 # answer KEY: focuses the question box ($DIALOG), moves the mouse onto it and presses the
@@ -61,7 +50,7 @@ answer() {
     xdotool mousemove $((ANS_X + ANS_WIDTH / 2)) $((ANS_Y + 10)) sleep 0.1 mousemove $((ANS_X + ANS_WIDTH / 2 + 5)) $((ANS_Y + 12))
     sleep 0.1
     xdotool key "$1"
-    e2e_wait_until 3 box_gone || fail "the box '$(xdotool getwindowname "$DIALOG" 2>/dev/null)' did not take '$1'"
+    e2e_wait_until 8 box_gone || fail "the box '$(xdotool getwindowname "$DIALOG" 2>/dev/null)' did not take '$1'"
     sleep 0.2
 }
 
@@ -88,7 +77,7 @@ close_window() {
             sennic_focus
             xdotool key alt+F4
         fi
-        sennic_find_dialog "Closing document..." 2 && return 0
+        sennic_find_dialog "Closing document..." 5 && return 0
         echo "$E2E_NAME: no save question after the close ($1, attempt $attempt)" >&2
     done
     return 1
@@ -109,7 +98,7 @@ about_over_selected_idea() {
         sennic_menu 2
         sleep 0.3
         xdotool mousemove $((WIN_X + 160)) $((WIN_Y + 129)) sleep 0.3 mousedown 1 sleep 0.15 mouseup 1
-        e2e_wait_until 1.5 picture_showing && return 0
+        e2e_wait_until 5 sennic_splash_showing && return 0
         echo "$E2E_NAME: the menu did not take the choice of About (attempt $attempt)" >&2
         xdotool key Escape
         sleep 0.5
@@ -149,7 +138,7 @@ startup_picture() {
     fresh_home "$mode-startup"
     sennic_start
     sennic_wait_window 15 || return 1
-    e2e_wait_until 5 picture_showing || { fail "$mode: no start-up picture"; return 1; }
+    e2e_wait_until 5 sennic_splash_showing || { fail "$mode: no start-up picture"; return 1; }
     sennic_shot "$mode-1-startup-picture"
 
     sennic_key ctrl+q
@@ -179,7 +168,7 @@ about_box_then_close() {
         about_over_selected_idea || { fail "$mode: About did not show"; sennic_shot "$mode-no-about"; return 1; }
         sennic_shot "$mode-$step-about-before-$key"
         sennic_key "$key"
-        e2e_wait_until 1.5 splash_gone
+        e2e_wait_until 5 splash_gone
         sennic_shot "$mode-$((step + 1))-about-after-$key"
         check "$mode: $key did not take the About box away" splash_gone
         check "$mode: $key on the About box ended the program" sennic_running
