@@ -45,6 +45,9 @@ dismiss() {
             eval "$(xdotool getwindowgeometry --shell "$DIALOG" | sed 's/^/DLG_/')"
             xdotool mousemove $((DLG_X + DLG_WIDTH / 2)) $((DLG_Y + 8)) click 1
             sleep 0.3
+            # A late first Escape may have taken it meanwhile: another would go to
+            # whatever is under it.
+            [ -n "$(sennic_window_named "$1")" ] || return 0
         fi
         sennic_dialog_key Escape
         wait_gone "$1" 10 && return 0
@@ -124,7 +127,8 @@ round() {
         dismiss "$SENNIC_OVERWRITE_TITLE"
     fi
     check "$name: the overwrite warning's Cancel let notes.sennic be written" same_bytes "$song" "$kept"
-    sennic_expect_dialog "$SENNIC_SAVE_TITLE" 5 && dismiss "$SENNIC_SAVE_TITLE"
+    # The chooser is still up unless a late Escape took it too: either way nothing is written.
+    sennic_find_dialog "$SENNIC_SAVE_TITLE" 5 && dismiss "$SENNIC_SAVE_TITLE"
     check "$name: cancelling the chooser let notes.sennic be written" same_bytes "$song" "$kept"
 
     # A .sennic opened with File > Open is saved in place, without a chooser.

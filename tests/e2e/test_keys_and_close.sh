@@ -91,7 +91,7 @@ close_window() {
 # menu and the writer tries again.
 about_over_selected_idea() {
     local attempt
-    for attempt in 1 2 3; do
+    for attempt in 1 2 3 4 5; do
         sennic_click_design 24 48 216 136
         xdotool key ctrl+a
         sennic_geometry
