@@ -6,6 +6,22 @@ namespace
     {
         return juce::CharacterFunctions::isWhitespace (c);
     }
+
+    const juce::Identifier readOnlyProperty { "readOnlyForLongWord" };
+
+    /** Sets or clears the read-only state that a long word gives, leaving alone a pane
+        made read-only for another reason. */
+    void setReadOnlyForLongWord (juce::TextEditor& pane, bool readOnly)
+    {
+        auto& properties = pane.getProperties();
+        const bool wasReadOnly = properties[readOnlyProperty];
+
+        if (readOnly == wasReadOnly)
+            return;
+
+        properties.set (readOnlyProperty, readOnly);
+        pane.setReadOnly (readOnly);
+    }
 }
 
 //==============================================================================
@@ -58,6 +74,30 @@ int LongWords::longestWordAfterInsert (const juce::TextEditor& editor, const juc
     return juce::jmax (longest, current + joinedAfter);
 }
 
+void LongWords::setText (juce::TextEditor& pane, const juce::String& newText, bool sendTextChangeMessage)
+{
+    const bool readOnly = longestWord (newText) > longestEditableWord;
+
+    // A pane becomes read-only before a text it cannot count arrives.
+    if (readOnly)
+        setReadOnlyForLongWord (pane, true);
+
+    pane.setText (newText, sendTextChangeMessage);
+
+    if (! readOnly)
+        setReadOnlyForLongWord (pane, false);
+}
+
+void LongWords::updateReadOnly (juce::TextEditor& pane)
+{
+    setReadOnlyForLongWord (pane, longestWord (pane.getText()) > longestEditableWord);
+}
+
+bool LongWords::isReadOnlyForLongWord (const juce::TextEditor& pane)
+{
+    return pane.getProperties()[readOnlyProperty];
+}
+
 bool LongWords::prepareInsert (juce::TextEditor& editor, const juce::String& textToInsert)
 {
     // A typed key lengthens a word by one character at most; only a longer text can
@@ -65,13 +105,5 @@ bool LongWords::prepareInsert (juce::TextEditor& editor, const juce::String& tex
     if (textToInsert.isEmpty() || textToInsert.getCharPointer()[1] == 0)
         return true;
 
-    const int longest = longestWordAfterInsert (editor, textToInsert);
-
-    if (longest > longestEditableWord)
-        return false;
-
-    if (longest > longestWrappedWord && editor.isMultiLine())
-        editor.setMultiLine (true, false);
-
-    return true;
+    return longestWordAfterInsert (editor, textToInsert) <= longestEditableWord;
 }

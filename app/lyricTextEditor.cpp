@@ -42,8 +42,7 @@ void lyricTextEditor::showCutUp()
     // separators that share a font are collected and inserted as one text: only a
     // change between plain and bold costs an insert of its own. Word wrap (the
     // document sets the pane up multi-line with it) is off while the text is built,
-    // so that those layouts never break long words into lines, which costs the
-    // editor a measurement of the whole rest of the word per line. The caret and
+    // so that those layouts break no lines at all. The caret and
     // the scrolling to it are left aside until the end too: each of them costs
     // the editor more passes over its whole text on every insert.
     const bool wrapped = isMultiLine();
@@ -123,9 +122,12 @@ void lyricTextEditor::showCutUp()
     if (caretShown)
         setCaretVisible (true);
 
-    // A grid word too long to break into lines leaves the lines unwrapped.
-    if (wrapped && LongWords::longestWord (getText()) <= LongWords::longestWrappedWord)
+    if (wrapped)
         setMultiLine (true, true);
+
+    // A grid word too long for the editor to count makes the pane read-only, as it
+    // does an idea pane.
+    LongWords::updateReadOnly (*this);
 }
 
 void lyricTextEditor::setCutUpText (const juce::String& text)
@@ -231,7 +233,9 @@ void lyricTextEditor::addPopupMenuItems (juce::PopupMenu& menu, const juce::Mous
 
     if (onWord)
     {
-        menu.addItem (toggleLockItem, TRANS (clickedCell->locked == 1 ? "Unlock Word" : "Lock Word"));
+        // (the editor's positions are off in a text it cannot count)
+        menu.addItem (toggleLockItem, TRANS (clickedCell->locked == 1 ? "Unlock Word" : "Lock Word"),
+                      ! LongWords::isReadOnlyForLongWord (*this));
         LookUpMenu::addWordItems (menu, clickedWord, thesaurusItem);
     }
 

@@ -40,9 +40,8 @@ public:
     /** Reads the pane's text back into the grid. */
     void textEditorFocusLost (juce::TextEditor&) override;
 
-    /** Inserts as TextEditor does; a paste that brings a very long word unwraps the
-        pane's lines first, and one that would make a word too long to edit is not
-        taken (see LongWords.h). */
+    /** Inserts as TextEditor does; a paste that would make a word too long to edit is
+        not taken (see LongWords.h). */
     void insertTextAtCaret (const juce::String& textToInsert) override;
 
     //==============================================================================
@@ -52,7 +51,8 @@ public:
     /** Sets the document told of changes (not owned). */
     void setOwner (sennicComponent* newOwner)   { owner = newOwner; }
 
-    /** Rewrites the pane from the engine's grid and records every shown word's text position. */
+    /** Rewrites the pane from the engine's grid and records every shown word's text
+        position; read-only while a grid word is too long to edit (see LongWords.h). */
     void showCutUp();
 
     /** Reads a text into the engine (deriving a new line rule first when its shape differs) and shows it. */

@@ -28,8 +28,9 @@ namespace
     /** Replaces the pane's text with a file's text, read as a document is: a pipe or
         device is not read at all, a file too large to edit is refused with a box and
         so is one that memory cannot hold; each leaves the pane as it was. A file that
-        cannot be read gives the empty text. */
-    void loadIdeaText (juce::TextEditor& editor, const juce::File& file)
+        cannot be read gives the empty text. The text goes in as every whole text
+        does (searchableTextEditor::setText). */
+    void loadIdeaText (searchableTextEditor& editor, const juce::File& file)
     {
         switch (checkFileToRead (file))
         {
@@ -81,25 +82,7 @@ void searchableTextEditor::insertTextAtCaret (const juce::String& textToInsert)
 
 void searchableTextEditor::setText (const juce::String& newText, bool sendTextChangeMessage)
 {
-    const int longest = LongWords::longestWord (newText);
-    const bool wrap = longest <= LongWords::longestWrappedWord;
-    const bool readOnly = longest > LongWords::longestEditableWord;
-
-    // Lines are unwrapped before a long word arrives, and wrapped again only once
-    // the old text has gone.
-    if (! wrap && isMultiLine())
-        setMultiLine (true, false);
-
-    if (readOnly || readOnlyForLongWord)
-    {
-        setReadOnly (readOnly);
-        readOnlyForLongWord = readOnly;
-    }
-
-    juce::TextEditor::setText (newText, sendTextChangeMessage);
-
-    if (wrap && isMultiLine())
-        setMultiLine (true, true);
+    LongWords::setText (*this, newText, sendTextChangeMessage);
 }
 
 void searchableTextEditor::addPopupMenuItems (juce::PopupMenu& menu, const juce::MouseEvent* mouseClickEvent)

@@ -31,14 +31,13 @@ public:
     /** Marks the owner changed; reported only while the pane listens to itself. */
     void textEditorTextChanged (juce::TextEditor&) override;
 
-    /** Inserts as TextEditor does; a paste that brings a very long word unwraps the
-        pane's lines first, and one that would make a word too long to edit is not
-        taken (see LongWords.h). */
+    /** Inserts as TextEditor does; a paste that would make a word too long to edit is
+        not taken (see LongWords.h). */
     void insertTextAtCaret (const juce::String& textToInsert) override;
 
-    /** Replaces the pane's text as TextEditor::setText does, showing a text with a
-        very long word unwrapped, or read-only when the word is too long to edit
-        (see LongWords.h). The text is kept exactly as given. */
+    /** Replaces the pane's text as TextEditor::setText does, read-only while the text
+        holds a word too long to edit (see LongWords.h). The text is kept exactly as
+        given. Every whole text that enters the pane comes through here. */
     void setText (const juce::String& newText, bool sendTextChangeMessage = true);
 
     //==============================================================================
@@ -62,9 +61,6 @@ public:
     juce::String clickedWord;
 
 private:
-    /** True while the pane is read-only because its text holds a word too long to edit. */
-    bool readOnlyForLongWord = false;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (searchableTextEditor)
 };
 

@@ -39,6 +39,12 @@ target_include_directories (sennic_juce
 
 set_target_properties (sennic_juce PROPERTIES POSITION_INDEPENDENT_CODE TRUE)
 
+# The application's juce_gui_basics is compiled from a patched copy (see the file).
+if (SENNIC_BUILD_APP)
+    include (${CMAKE_CURRENT_LIST_DIR}/SennicJucePatches.cmake)
+    sennic_patch_juce_gui_basics()
+endif()
+
 # Debian's JUCE uses the system's libcurl (the version check), libpng and libjpeg
 # in place of the copies it strips; whoever links sennic_juce links them after it.
 if (CMAKE_SYSTEM_NAME STREQUAL "Linux")

@@ -17,10 +17,51 @@ namespace
         return juce::String::repeatedString (letter, length);
     }
 
+    /** Words of one length, each of its own letter, joined by spaces. */
+    juce::String words (int count, int length)
+    {
+        juce::StringArray all;
+
+        for (int i = 0; i < count; ++i)
+            all.add (word (length, juce::String::charToString ((juce::juce_wchar) ('a' + i % 26)).toRawUTF8()));
+
+        return all.joinIntoString (" ");
+    }
+
     /** A pane breaks its lines when no line of its text runs past its width. */
     bool wraps (juce::TextEditor& pane)
     {
         return pane.getTextWidth() <= pane.getWidth();
+    }
+
+    /** Paints a pane as the window would, into an image. */
+    void paint (juce::TextEditor& pane)
+    {
+        juce::Image image (juce::Image::ARGB, juce::jmax (1, pane.getWidth()), juce::jmax (1, pane.getHeight()), true);
+        juce::Graphics g (image);
+        pane.paintEntireComponent (g, true);
+    }
+
+    /** Paints a pane scrolled to its top, its middle and its end, with and without a
+        selection of the whole text. */
+    void paintAllOver (juce::TextEditor& pane)
+    {
+        const int end = pane.getTotalNumChars();
+
+        for (const bool selected : { false, true })
+        {
+            for (const int position : { 0, end / 2, end })
+            {
+                pane.setCaretPosition (position);
+
+                if (selected)
+                    pane.setHighlightedRegion ({ 0, end });
+
+                paint (pane);
+            }
+        }
+
+        pane.setCaretPosition (0);
     }
 }
 
@@ -40,19 +81,19 @@ TEST (LongWords, LongestWordCountsRunsWithoutWhiteSpace)
         EXPECT_EQ (LongWords::longestWord (c.text), c.longest) << c.text.substring (0, 40);
 }
 
-TEST (LongWords, IdeaPaneShowsALongWordUnwrappedAndKeepsTheText)
+TEST (LongWords, IdeaPaneWrapsEveryWordAndKeepsTheText)
 {
     ScriptedDialogs dialogs;
     auto doc = makeNewDocument();
     auto& pane = *doc->TextEditor1;
 
-    const struct { juce::String text; bool wrapped; bool readOnly; } cases[] =
+    const struct { juce::String text; bool readOnly; } cases[] =
     {
-        { "short words " + word (500) + " only", true, false },                           // wider than the pane, still wrapped
-        { "up to the bound " + word (LongWords::longestWrappedWord), true, false },
-        { "past the bound " + word (LongWords::longestWrappedWord + 1), false, false },
-        { "a verse\n" + word (100000) + " and more\n", false, true },                      // too long to edit: read-only
-        { "back to " + word (500) + " words", true, false },
+        { "short words " + word (500) + " only", false },                  // wider than the pane
+        { "a longer word " + word (5000), false },
+        { "up to the bound " + word (LongWords::longestEditableWord), false },
+        { "a verse\n" + word (100000) + " and more\n", true },              // too long to edit: read-only
+        { "back to " + word (500) + " words", false },
     };
 
     for (auto& c : cases)
@@ -60,7 +101,7 @@ TEST (LongWords, IdeaPaneShowsALongWordUnwrappedAndKeepsTheText)
         SCOPED_TRACE (c.text.substring (0, 20));
         pane.setText (c.text);
         EXPECT_EQ (pane.getText(), c.text);
-        EXPECT_EQ (wraps (pane), c.wrapped);
+        EXPECT_TRUE (wraps (pane));
         EXPECT_EQ (pane.isReadOnly(), c.readOnly);
         EXPECT_TRUE (pane.isMultiLine());
     }
@@ -72,15 +113,13 @@ TEST (LongWords, PastesOfLongWords)
 
     auto check = [] (auto& pane)
     {
-        // A paste of a long word unwraps the lines; so does one that joins a word into a long one.
+        // A paste of a long word, or one that joins a word into a long one, wraps.
         pane.setText ("verse " + word (400), false);
         pane.moveCaretToEnd();
         pane.insertTextAtCaret (word (400));
+        pane.insertTextAtCaret (word (3000));
         EXPECT_TRUE (wraps (pane));
-
-        pane.insertTextAtCaret (word (300));
-        EXPECT_FALSE (wraps (pane));
-        EXPECT_EQ (pane.getText(), "verse " + word (1100));
+        EXPECT_EQ (pane.getText(), "verse " + word (3800));
 
         // A paste that would make a word too long to edit is not taken; typing still works.
         const auto before = pane.getText();
@@ -88,6 +127,7 @@ TEST (LongWords, PastesOfLongWords)
         EXPECT_EQ (pane.getText(), before);
         pane.insertTextAtCaret (" " + word (LongWords::longestEditableWord - 5));
         EXPECT_EQ (pane.getText(), before + " " + word (LongWords::longestEditableWord - 5));
+        EXPECT_TRUE (wraps (pane));
     };
 
     auto doc = makeNewDocument();
@@ -95,7 +135,7 @@ TEST (LongWords, PastesOfLongWords)
     check (*doc->LyricsTextEditor);
 }
 
-TEST (LongWords, CutUpPaneShowsALongGridWordUnwrapped)
+TEST (LongWords, CutUpPaneWrapsALongGridWord)
 {
     ScriptedDialogs dialogs;
     auto doc = makeNewDocument();
@@ -103,11 +143,18 @@ TEST (LongWords, CutUpPaneShowsALongGridWordUnwrapped)
 
     pane.setCutUpText ("a " + word (3000) + " c\nd e");
     EXPECT_EQ (pane.getText(), "a " + word (3000) + " c,\nd e.\n");
-    EXPECT_FALSE (wraps (pane));
+    EXPECT_TRUE (wraps (pane));
+    EXPECT_FALSE (pane.isReadOnly());
     EXPECT_EQ (doc->engine.grid.getCell (0, 2)->textPosition, 3003);
+
+    // A grid word too long to edit makes the pane read-only until the next cut-up.
+    pane.setCutUpText ("a " + word (70000) + " c\nd e");
+    EXPECT_TRUE (wraps (pane));
+    EXPECT_TRUE (pane.isReadOnly());
 
     pane.setCutUpText ("a " + word (600) + " c\nd e");
     EXPECT_TRUE (wraps (pane));
+    EXPECT_FALSE (pane.isReadOnly());
 }
 
 TEST (LongWords, ADocumentWithAHugeWordSavesBackByteForByte)
@@ -135,4 +182,122 @@ TEST (LongWords, ADocumentWithAHugeWordSavesBackByteForByte)
     ASSERT_TRUE (first.getFile().loadFileAsData (a));
     ASSERT_TRUE (second.getFile().loadFileAsData (b));
     EXPECT_EQ (a, b);
+}
+
+//==============================================================================
+// Lines of huge words used to be shown unwrapped, millions of pixels wide, and the
+// glyphs far to the right overflowed JUCE's rasteriser (a crash in EdgeTable).
+// Every such text now opens wrapped, keeps its bytes, and paints anywhere.
+TEST (LongWords, DocumentsOfHugeWordsOpenWrappedAndPaint)
+{
+    ScriptedDialogs dialogs;
+
+    const struct { const char* name; juce::String text; } cases[] =
+    {
+        { "one word of 6 M letters", word (6000000, "a") },
+        { "15 words of 100 K", words (15, 100000) },
+        { "five words of 1 MB", words (5, 1000000) },
+    };
+
+    for (auto& c : cases)
+    {
+        for (const bool inCutUp : { false, true })
+        {
+            SCOPED_TRACE (juce::String (c.name) + (inCutUp ? " in the cut-up" : " in an idea"));
+            juce::TemporaryFile file (".sennic");
+            juce::String cutUpText;
+
+            {
+                auto doc = makeNewDocument();
+
+                if (inCutUp)
+                    doc->LyricsTextEditor->setCutUpText (c.text);
+                else
+                    doc->TextEditor1->setText (c.text, false);
+
+                cutUpText = doc->LyricsTextEditor->getText();
+                ASSERT_TRUE (doc->saveDocument (file.getFile()).wasOk());
+            }
+
+            auto loaded = makeNewDocument();
+            ASSERT_TRUE (loaded->loadFromFile (file.getFile()));
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+            juce::TextEditor& pane = inCutUp ? static_cast<juce::TextEditor&> (*loaded->LyricsTextEditor)
+                                             : static_cast<juce::TextEditor&> (*loaded->TextEditor1);
+
+            EXPECT_TRUE (pane.getText() == (inCutUp ? cutUpText : c.text));
+            EXPECT_TRUE (pane.getText().removeCharacters (",.\n") == c.text);
+            EXPECT_TRUE (wraps (pane));
+            EXPECT_TRUE (pane.isReadOnly());
+            paintAllOver (pane);
+        }
+    }
+}
+
+TEST (LongWords, AnImportOfHugeWordsOpensWrappedAndPaints)
+{
+    ScriptedDialogs dialogs;
+    juce::TemporaryFile file (".txt");
+    const auto text = words (50, 100000);
+    ASSERT_TRUE (file.getFile().replaceWithText (text, false, false, nullptr));
+
+    auto doc = makeNewDocument();
+    ASSERT_TRUE (doc->importTextFile (file.getFile()));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    // (the import ends the text with a new line; the cut-up is made of its words)
+    EXPECT_TRUE (doc->TextEditor1->getText().trimEnd() == text);
+
+    auto cutUpWords = juce::StringArray::fromTokens (doc->LyricsTextEditor->getText().removeCharacters (",."), false);
+    cutUpWords.removeEmptyStrings();
+    EXPECT_FALSE (cutUpWords.isEmpty());
+    for (auto& w : cutUpWords)
+        EXPECT_EQ (w.length(), 100000);
+
+    for (auto* pane : { static_cast<juce::TextEditor*> (doc->TextEditor1.get()),
+                        static_cast<juce::TextEditor*> (doc->LyricsTextEditor.get()) })
+    {
+        EXPECT_TRUE (wraps (*pane));
+        EXPECT_TRUE (pane->isReadOnly());
+        paintAllOver (*pane);
+    }
+}
+
+//==============================================================================
+// Idea Text > Open used to put its text in through juce::TextEditor::setText, past the
+// pane's own handling: a word too long to edit left the pane editable.
+TEST (LongWords, IdeaTextOpenGoesThroughThePanesOwnHandling)
+{
+    ScriptedDialogs dialogs;
+    juce::TemporaryFile longFile (".txt"), shortFile (".txt");
+    const auto longText = word (100000, "q");
+    ASSERT_TRUE (longFile.getFile().replaceWithText (longText, false, false, nullptr));
+    ASSERT_TRUE (shortFile.getFile().replaceWithText ("a short idea", false, false, nullptr));
+
+    auto doc = makeNewDocument();
+    auto& pane = *doc->TextEditor2;
+
+    // Each way in gives the same pane for the same text.
+    auto expectLongWordHandled = [&] (const char* way)
+    {
+        SCOPED_TRACE (way);
+        EXPECT_TRUE (pane.getText() == longText);
+        EXPECT_TRUE (pane.isReadOnly());
+        EXPECT_TRUE (wraps (pane));
+        paint (pane);
+    };
+
+    dialogs.fileAnswers.push_back (longFile.getFile());
+    pane.loadIdeaFromFile();
+    expectLongWordHandled ("Idea Text > Open");
+
+    // The next text without such a word makes the pane editable again.
+    dialogs.fileAnswers.push_back (shortFile.getFile());
+    pane.loadIdeaFromFile();
+    EXPECT_EQ (pane.getText(), "a short idea");
+    EXPECT_FALSE (pane.isReadOnly());
+
+    pane.setText (longText);
+    expectLongWordHandled ("setText");
 }

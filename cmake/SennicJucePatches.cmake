@@ -1,0 +1,59 @@
+# Compiles juce_gui_basics from a patched copy of Debian's module source.
+#
+# The copy is made in the build tree (never in /usr/share/juce) and every
+# cmake/patches/juce_gui_basics-*.patch is applied to it with `patch -p1`; the
+# module's target then compiles the copy, and its folder comes first on the include
+# path, so that every target sees one version of the module. The copy is made again
+# only when the patches or the module's folder change.
+#
+# juce_gui_basics-text-editor.patch (TextEditor):
+#  - paints the selection of the lines in the clip only: it built the rectangles of
+#    the whole selection on every paint, which costs the square of its length;
+#  - breaks a word wider than a line by measuring only what can fill the line: it
+#    laid out the whole rest of the word for every line, and copied it, which costs
+#    the square of the word's length;
+#  - a copy of its layout iterator made inside such a word keeps a part of its own.
+
+function (sennic_patch_juce_gui_basics)
+    get_target_property (module_parent juce_gui_basics INTERFACE_JUCE_MODULE_PATH)
+    file (GLOB patches CONFIGURE_DEPENDS "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/patches/juce_gui_basics-*.patch")
+    list (SORT patches)
+
+    set (patched_parent "${CMAKE_BINARY_DIR}/juce-patched")
+    set (stamp_file "${patched_parent}/juce_gui_basics.stamp")
+
+    set (stamp "${module_parent}")
+    foreach (patch_file IN LISTS patches)
+        file (SHA256 "${patch_file}" patch_hash)
+        string (APPEND stamp "\n${patch_file} ${patch_hash}")
+    endforeach()
+
+    set (old_stamp "")
+    if (EXISTS "${stamp_file}")
+        file (READ "${stamp_file}" old_stamp)
+    endif()
+
+    if (NOT old_stamp STREQUAL stamp OR NOT EXISTS "${patched_parent}/juce_gui_basics/juce_gui_basics.cpp")
+        find_program (SENNIC_PATCH_PROGRAM patch REQUIRED)
+        file (REMOVE_RECURSE "${patched_parent}/juce_gui_basics")
+        file (REMOVE "${stamp_file}")
+        file (COPY "${module_parent}/juce_gui_basics" DESTINATION "${patched_parent}")
+
+        foreach (patch_file IN LISTS patches)
+            execute_process (COMMAND "${SENNIC_PATCH_PROGRAM}" -p1 --forward --batch --silent -i "${patch_file}"
+                             WORKING_DIRECTORY "${patched_parent}"
+                             RESULT_VARIABLE patch_result)
+            if (NOT patch_result EQUAL 0)
+                message (FATAL_ERROR "The JUCE patch ${patch_file} does not apply to ${module_parent}/juce_gui_basics")
+            endif()
+        endforeach()
+
+        file (WRITE "${stamp_file}" "${stamp}")
+    endif()
+
+    get_target_property (sources juce_gui_basics INTERFACE_SOURCES)
+    list (TRANSFORM sources REPLACE "^${module_parent}/juce_gui_basics/" "${patched_parent}/juce_gui_basics/")
+    set_property (TARGET juce_gui_basics PROPERTY INTERFACE_SOURCES "${sources}")
+
+    target_include_directories (sennic_juce BEFORE PRIVATE "${patched_parent}")
+endfunction()
