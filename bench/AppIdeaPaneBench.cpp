@@ -6,9 +6,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /*
-    Typing into an idea pane that holds a large text, and loading a text with one
-    huge word. Each typed key goes through the editor's own key handling, and the
-    pane is then painted, as the window would after the key.
+    Typing into an idea pane that holds a large text, loading a text with one huge
+    word, and selecting the whole of a large text. Each typed key goes through the
+    editor's own key handling, and the pane is then painted, as the window would
+    after the key.
 
     These drive a real juce::TextEditor, so they need an X display. Run them under
     a private server:
@@ -97,8 +98,88 @@ namespace
             pane.typeKey ('a');
         }
     }
+
+    /** Ctrl+A in a pane of the given size in KB, then the pane painted with the selection. */
+    void selectAll (benchmark::State& state)
+    {
+        PaneWithText pane (makeLyrics ((size_t) state.range (0) << 10));
+        auto& editor = *pane.doc.TextEditor1;
+
+        for (auto _ : state)
+        {
+            editor.setCaretPosition (0);
+            editor.keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+            juce::Graphics g (pane.image);
+            editor.paintEntireComponent (g, true);
+        }
+
+        state.counters["selected"] = (double) editor.getHighlightedRegion().getLength();
+    }
+
+    /** One paint of the caret's area alone (a blink) while the whole text of a pane of
+        the given size in KB is selected (second argument 1) or not (0). */
+    void paintCaret (benchmark::State& state)
+    {
+        PaneWithText pane (makeLyrics ((size_t) state.range (0) << 10));
+        auto& editor = *pane.doc.TextEditor1;
+        editor.setCaretPosition (0);
+
+        if (state.range (1) == 1)
+            editor.selectAll();
+
+        const auto caret = editor.getCaretRectangle().expanded (2);
+
+        for (auto _ : state)
+        {
+            juce::Graphics g (pane.image);
+            g.reduceClipRegion (caret);
+            editor.paintEntireComponent (g, true);
+        }
+    }
+
+    /** A scroll by a few lines, and the paint of the whole pane that follows, in the
+        middle of a pane of the given size in KB, all selected (1) or not (0). */
+    void scrollAndPaint (benchmark::State& state)
+    {
+        PaneWithText pane (makeLyrics ((size_t) state.range (0) << 10));
+        auto& editor = *pane.doc.TextEditor1;
+
+        if (state.range (1) == 1)
+            editor.selectAll();
+
+        juce::Viewport* viewport = nullptr;
+        for (auto* child : editor.getChildren())
+            if (auto* v = dynamic_cast<juce::Viewport*> (child))
+                viewport = v;
+
+        if (viewport == nullptr)
+        {
+            state.SkipWithError ("no viewport");
+            return;
+        }
+
+        // From the middle of the text, a few lines down and back, as a wheel would.
+        const int middle = editor.getTextHeight() / 2;
+        bool down = true;
+
+        for (auto _ : state)
+        {
+            viewport->setViewPosition (0, middle + (down ? 48 : 0));
+            down = ! down;
+
+            juce::Graphics g (pane.image);
+            editor.paintEntireComponent (g, true);
+        }
+    }
 }
 
+BENCHMARK (selectAll)->Arg (20)->Arg (1024)->Arg (8000)->Unit (benchmark::kMillisecond);
+BENCHMARK (paintCaret)->Args ({ 20, 0 })->Args ({ 20, 1 })->Args ({ 1024, 0 })->Args ({ 1024, 1 })->Args ({ 8000, 0 })->Args ({ 8000, 1 })
+                      ->Unit (benchmark::kMillisecond);
+BENCHMARK (scrollAndPaint)->Args ({ 1024, 0 })->Args ({ 1024, 1 })->Args ({ 8000, 0 })->Args ({ 8000, 1 })
+                          ->Unit (benchmark::kMillisecond);
 BENCHMARK (typeIntoLargePane)->Args ({ 64, 0 })->Args ({ 1024, 0 })->Args ({ 1024, 1 })->Args ({ 5120, 0 })->Args ({ 5120, 1 })
                              ->Unit (benchmark::kMillisecond);
 BENCHMARK (loadHugeWord)->Arg (900)->Arg (5000)->Arg (100000)->Unit (benchmark::kMillisecond);

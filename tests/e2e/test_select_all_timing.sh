@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# How long the program stays busy after Ctrl+A in an idea pane that holds a large
+# text, in the real window. A lyric text is imported from the command line (it lands in
+# the first idea pane); Ctrl+A is pressed in that pane, and the program's CPU time is
+# read until it has stopped growing. The time from the key to its last growth is
+# printed for each size, not checked: the machine decides it. What is checked is that
+# the whole text was selected (Ctrl+C copies it).
+# Usage: test_select_all_timing.sh <path-to-sennic> <artifact-dir>   (DISPLAY must be set)
+set -u
+source "$(dirname "$0")/lib.sh"
+e2e_setup select-all-timing "$@"
+
+sizes_kb=${SENNIC_SELECT_ALL_KB:-20 1000}
+
+# make_lyrics FILE KB: short lines of common words, a blank line between verses.
+make_lyrics() {
+    python3 - "$1" "$2" <<'PY'
+import random, sys
+words = ("rain falls on the town tonight and I remember how we danced under golden "
+         "lights again my heart sings along the moonlit road").split()
+rng = random.Random (11)
+out, size, line = [], 0, 0
+while size < int (sys.argv[2]) * 1000:
+    text = " ".join (rng.choice (words) for _ in range (rng.randint (4, 9)))
+    line += 1
+    if line % 8 == 0:
+        text += "\n"
+    out.append (text)
+    size += len (text) + 1
+open (sys.argv[1], "w").write ("\n".join (out) + "\n")
+PY
+}
+
+# cpu_ticks: the program's user and system time so far, in clock ticks.
+cpu_ticks() {
+    awk '{ print $14 + $15 }' "/proc/$SENNIC_PID/stat" 2>/dev/null || echo 0
+}
+
+# busy_ms_after START_NS: waits until the program's CPU time has not grown for 0.5 s
+# (60 s at most) and prints the milliseconds from START_NS to its last growth.
+busy_ms_after() {
+    local start=$1 last_ticks last_change quiet_since now ticks
+    last_ticks=$(cpu_ticks)
+    last_change=$(date +%s%N)
+    quiet_since=$last_change
+    while :; do
+        sleep 0.05
+        now=$(date +%s%N)
+        ticks=$(cpu_ticks)
+        if [ "$ticks" != "$last_ticks" ]; then
+            last_ticks=$ticks
+            last_change=$now
+        fi
+        if [ $(( (now - last_change) / 1000000 )) -ge 500 ] || [ $(( (now - start) / 1000000000 )) -ge 60 ]; then
+            break
+        fi
+    done
+    echo $(( (last_change - start) / 1000000 ))
+}
+
+report=""
+for kb in $sizes_kb; do
+    make_lyrics "$HOME/lyrics-$kb.txt" "$kb"
+    expected_words=$(wc -w <"$HOME/lyrics-$kb.txt")
+
+    sennic_start "$HOME/lyrics-$kb.txt"
+    sennic_wait_window 30 || e2e_finish
+    sennic_wait_splash_gone 15
+    sennic_locate_document || e2e_finish
+
+    sennic_click_design 24 48 216 136
+    busy_ms_after "$(date +%s%N)" >/dev/null        # the import's and the click's work done first
+
+    start=$(date +%s%N)
+    xdotool key ctrl+a
+    busy_ms=$(busy_ms_after "$start")
+
+    # (the import drops the blank lines between verses: words are compared)
+    echo -n "none" | xclip -selection clipboard
+    xdotool key ctrl+c
+    copied=0
+    for _ in $(seq 1 50); do
+        copied=$(sennic_clipboard | wc -w)
+        [ "$copied" -eq "$expected_words" ] && break
+        sleep 0.2
+    done
+    [ "$copied" -eq "$expected_words" ] || fail "${kb} KB: Ctrl+A then Ctrl+C copied $copied words of $expected_words"
+    sennic_shot "select-all-$kb"
+
+    report="$report ${kb} KB ${busy_ms} ms;"
+    echo "$kb $busy_ms" >>"$ARTIFACTS/busy-ms.txt"
+
+    kill "$SENNIC_PID" 2>/dev/null
+    wait "$SENNIC_PID" 2>/dev/null
+    SENNIC_PID=
+done
+
+echo "select-all-timing: busy after Ctrl+A in an idea pane:$report"
+e2e_finish
