@@ -356,31 +356,7 @@ void sennicComponent::buttonClicked (juce::Button* button)
     else if (button == deleteRuleButton.get())
     {
         changed();
-
-        auto& box = *rulecombobox;
-        const int n = box.getNumItems();
-        if (n < 2)
-            return;
-
-        const int selected = box.getSelectedItemIndex();
-        juce::StringArray staying;
-        int highestId = 1;
-
-        for (int i = 0; i < n; ++i)
-        {
-            if (i == selected)
-                continue;
-
-            staying.add (box.getItemText (i));
-            highestId = juce::jmax (highestId, box.getItemId (i));
-        }
-
-        box.clear (juce::dontSendNotification);
-
-        for (int i = 0; i < staying.size(); ++i)
-            box.addItem (staying[i], highestId + 1 + i);
-
-        box.setSelectedItemIndex (juce::jmin (selected, n - 2), juce::sendNotificationAsync);
+        deleteSelectedComboItem (*rulecombobox);
     }
 }
 

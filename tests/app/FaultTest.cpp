@@ -1,6 +1,8 @@
 // Faults from outside: folders that cannot be written, a disk that fills up while the
-// preferences are written, and damaged (cut-off) document files.
+// preferences are written, pipes and links where the preferences are written, and
+// damaged (cut-off) document files.
 
+#include "support/HangGuard.h"
 #include "support/WindowFixture.h"
 
 #include "DocumentFormat.h"
@@ -16,6 +18,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -208,6 +212,103 @@ TEST_F (PreferencesFaults, AFolderThatCannotBeWrittenLeavesTheOldPreferencesFile
             EXPECT_EQ (now, oldBytes);
 
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+    }
+}
+
+TEST_F (PreferencesFaults, PipesAndLinksBesideThePreferencesAreNeitherOpenedNorFollowed)
+{
+    startWithOldPreferences();
+    const auto folder = preferences.getParentDirectory();
+    const auto oldTemporary = preferences.getSiblingFile (preferences.getFileName() + ".new");
+    const auto notes = home.makeFile ("important.txt", "the writer's own notes");
+    const auto nowhere = home.getFolder().getChildFile ("nowhere.txt");
+    const auto notesBytes = bytesOf (notes);
+
+    const auto lstatMode = [] (const juce::File& f) -> mode_t
+    {
+        struct stat info;
+        return ::lstat (f.getFullPathName().toRawUTF8(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
+    };
+
+    const auto linkTo = [] (const juce::File& target, const juce::File& at)
+    {
+        return ::symlink (target.getFullPathName().toRawUTF8(), at.getFullPathName().toRawUTF8()) == 0;
+    };
+
+    // The name an earlier version wrote its settings to before renaming them into place,
+    // and the settings file itself.
+    struct Case
+    {
+        const char* name;
+        juce::File at;
+        std::function<bool()> make;
+        mode_t leftAtTheName;      // what stands at the old temporary name afterwards
+    };
+
+    const Case cases[] =
+    {
+        { "a pipe at the old temporary name",            oldTemporary,
+          [&] { return ::mkfifo (oldTemporary.getFullPathName().toRawUTF8(), 0600) == 0; }, S_IFIFO },
+        { "a link to another file at the old temporary name", oldTemporary,
+          [&] { return linkTo (notes, oldTemporary); }, S_IFLNK },
+        { "a link to nowhere at the old temporary name", oldTemporary,
+          [&] { return linkTo (nowhere, oldTemporary); }, S_IFLNK },
+        { "a link to another file in place of the settings", preferences,
+          [&] { return preferences.deleteFile() && linkTo (notes, preferences); }, 0 },
+    };
+
+    for (auto& c : cases)
+    {
+        for (bool diskFull : { false, true })
+        {
+            SCOPED_TRACE (juce::String (c.name) + (diskFull ? ", the disk full" : ""));
+
+            ASSERT_TRUE (preferences.deleteFile());
+            ASSERT_TRUE (preferences.replaceWithText (oldPreferencesText (recent)));
+            const auto before = bytesOf (preferences);
+            ASSERT_TRUE (c.make());
+
+            {
+                HangGuard guard (c.name);
+                std::unique_ptr<DiskFullAfter> full;
+
+                if (diskFull)
+                {
+                    full = std::make_unique<DiskFullAfter> (40);
+                    ASSERT_TRUE (full->ok);
+                }
+
+                window->savePreferences();
+            }
+
+            EXPECT_EQ (bytesOf (notes), notesBytes) << "a file that a link points to is never written";
+            EXPECT_FALSE (nowhere.existsAsFile()) << "nothing is made where a link points";
+
+            if (c.at == preferences)
+            {
+                // Replaced by the settings as an ordinary file, or, when they could not be
+                // written, left as it was.
+                EXPECT_EQ (lstatMode (preferences), diskFull ? (mode_t) S_IFLNK : (mode_t) S_IFREG);
+            }
+            else
+            {
+                EXPECT_EQ (lstatMode (c.at), c.leftAtTheName) << "what stood at the name is left alone";
+                EXPECT_EQ (lstatMode (preferences), (mode_t) S_IFREG) << "the settings are an ordinary file";
+
+                if (diskFull)
+                    EXPECT_EQ (bytesOf (preferences), before) << "a failed write leaves the old settings whole";
+            }
+
+            if (! diskFull)
+                EXPECT_EQ (preferences.loadFileAsString(), window->createPreferencesText());
+
+            // No temporary file stays behind.
+            for (auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false, "*"))
+                EXPECT_TRUE (entry == preferences || entry == oldTemporary) << entry.getFullPathName();
+            EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, ".*").size(), 0);
+
+            ::unlink (oldTemporary.getFullPathName().toRawUTF8());
+        }
     }
 }
 
