@@ -103,4 +103,4 @@ namespace
 }
 
 BENCHMARK (openDocumentWithRules)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
-BENCHMARK (deleteRuleFromMany)->Arg (1000)->Arg (10000)->Arg (130000)->Unit (benchmark::kMillisecond);
+BENCHMARK (deleteRuleFromMany)->Arg (1000)->Arg (10000)->Arg (30000)->Arg (130000)->Unit (benchmark::kMillisecond);
