@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "BinaryData.h"
+#include "BuiltInPictures.h"
 
 namespace
 {
@@ -126,8 +127,7 @@ sennicComponent::sennicComponent()
     addButton = makeButton ({}, "Add", "Add Cut-Up to end of the list!", 7);
     editButton = makeButton ({}, "Edit", "Edit current list item in the Cut-Up editor!", 9);
 
-    documentIcon = juce::Drawable::createFromImageData (BinaryData::document_icon_png,
-                                                        (size_t) BinaryData::document_icon_pngSize);
+    documentIcon = createBuiltInDrawable (BinaryData::document_icon_png, BinaryData::document_icon_pngSize);
     rulecombobox->setColour (juce::ComboBox::buttonColourId, buttonColour);
 
     for (auto* editor : { static_cast<juce::TextEditor*> (TextEditor1.get()),
