@@ -1,6 +1,7 @@
 #include "ContentComp.h"
 
 #include "BinaryData.h"
+#include "BuiltInPictures.h"
 #include "DvSplashScreen_Sennic.h"
 #include "FileCommandMessage.h"
 #include "WebAddresses.h"
@@ -101,8 +102,8 @@ void ContentComp::showSplashScreen (int minimumTimeMs)
     auto* splash = new DvSplashScreen_Sennic (this, owner);
     owner->splash = splash;
 
-    auto background = juce::ImageCache::getFromMemory (BinaryData::splash_background_png,
-                                                       BinaryData::splash_background_pngSize);
+    // Where memory is too short for the picture, the splash shows without it.
+    auto background = getBuiltInPicture (BinaryData::splash_background_png, BinaryData::splash_background_pngSize);
     splash->showWithImage ("Durvane Sennic", background, getWidth(), getHeight(), minimumTimeMs);
 }
 

@@ -1,6 +1,7 @@
 #include "DvSplashScreen_Sennic.h"
 
 #include "BinaryData.h"
+#include "BuiltInPictures.h"
 #include "sennicVersion.h"
 
 namespace
@@ -14,7 +15,7 @@ namespace
 
     juce::Image getProductPicture()
     {
-        return juce::ImageCache::getFromMemory (BinaryData::product_picture_png, BinaryData::product_picture_pngSize);
+        return getBuiltInPicture (BinaryData::product_picture_png, BinaryData::product_picture_pngSize);
     }
 
     int widthOf (const juce::String& text, int fontHeight)

@@ -141,6 +141,34 @@ void selectOrAddComboItems (juce::ComboBox& box, const juce::StringArray& texts)
     }
 }
 
+void deleteSelectedComboItem (juce::ComboBox& box)
+{
+    // The items are read in one walk; reading them by index would walk the box's menu
+    // from its start for every item.
+    const auto items = getComboItems (box);
+    const auto n = (int) items.size();
+
+    if (n < 2)
+        return;
+
+    const int selected = box.getSelectedItemIndex();
+    int highestId = 1;
+
+    for (int i = 0; i < n; ++i)
+        if (i != selected)
+            highestId = juce::jmax (highestId, items[(size_t) i].id);
+
+    box.clear (juce::dontSendNotification);
+
+    int nextId = highestId;
+
+    for (int i = 0; i < n; ++i)
+        if (i != selected)
+            box.addItem (items[(size_t) i].text, ++nextId);
+
+    box.setSelectedItemIndex (juce::jmin (selected, n - 2), juce::sendNotificationAsync);
+}
+
 void normaliseTypography (juce::String& text)
 {
     static const struct { juce::juce_wchar from; const char* to; } replacements[] =

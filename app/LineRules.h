@@ -32,6 +32,13 @@ void selectOrAddComboItem (juce::ComboBox* box, juce::String text);
     time linear in the number of items and texts. */
 void selectOrAddComboItems (juce::ComboBox& box, const juce::StringArray& texts);
 
+/** The rule box's Delete: when the box holds 2 or more items, removes the selected
+    one (none when the text shown is not the selected item's), numbers the staying items
+    anew from one above the highest staying id (at least 1), keeping their order, and
+    selects the item at the removed one's index (the last item when it was the last),
+    with a change message. In time linear in the number of items. */
+void deleteSelectedComboItem (juce::ComboBox& box);
+
 /** One item of a combo box. */
 struct ComboItem
 {

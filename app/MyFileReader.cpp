@@ -1,6 +1,8 @@
 #include "MyFileReader.h"
 #include "Dialogs.h"
 
+#include "platform/Files.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -232,8 +234,9 @@ namespace
             const auto name = temporaryPrefix + juce::String::toHexString (random.nextInt64()) + temporarySuffix;
             temporary = folder.getChildFile (name);
 
-            // "x": fails when the name exists, so nothing of anyone else's is overwritten
-            if (auto* handle = std::fopen (temporary.getFullPathName().toRawUTF8(), "wbx"))
+            // Made new or not at all: nothing that stands at the name (anyone's file, a
+            // pipe, a link) is opened, followed or overwritten.
+            if (auto* handle = dvplatform::createNewFileForWriting (temporary.getFullPathName().toRawUTF8()))
                 return handle;
 
             if (! folder.isDirectory())
@@ -265,6 +268,18 @@ std::unique_ptr<ReplacingFileStream> openFileForReplacing (const juce::File& fil
     if (target.exists() && ! isReplaceable (target))
         return refuse();
 
+    auto stream = openFileForReplacingQuietly (target);
+
+    // An existing file whose folder takes no new file (read-only folder or file
+    // system) cannot be replaced either; a new file there is just not written.
+    if (stream == nullptr && target.exists())
+        return refuse();
+
+    return stream;
+}
+
+std::unique_ptr<ReplacingFileStream> openFileForReplacingQuietly (const juce::File& target)
+{
     // What saves cut short left here goes first, which also gives its space back.
     removeSaveLeftovers (target.getParentDirectory());
 
@@ -272,14 +287,7 @@ std::unique_ptr<ReplacingFileStream> openFileForReplacing (const juce::File& fil
     auto* handle = createTemporaryBeside (target, temporary);
 
     if (handle == nullptr)
-    {
-        // An existing file whose folder takes no new file (read-only folder or file
-        // system) cannot be replaced either; a new file there is just not written.
-        if (target.exists())
-            return refuse();
-
         return nullptr;
-    }
 
     std::setvbuf (handle, nullptr, _IOFBF, 32768);
 
@@ -388,17 +396,13 @@ bool ReplacingFileStream::commit()
     }
 
     bool ok = std::fflush (handle) == 0;
-
-   #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
-    ok = ok && ::fsync (::fileno (handle)) == 0;
-   #endif
-
+    ok = ok && dvplatform::syncFileToDisk (handle);
     ok = (std::fclose (handle) == 0) && ok;
     handle = nullptr;
 
     if (ok)
-        ok = std::rename (temporary.getFullPathName().toRawUTF8(),
-                          target.getFullPathName().toRawUTF8()) == 0;
+        ok = dvplatform::replaceFileWith (temporary.getFullPathName().toRawUTF8(),
+                                          target.getFullPathName().toRawUTF8());
 
     if (! ok)
     {

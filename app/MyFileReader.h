@@ -120,7 +120,7 @@ public:
     bool write (const void* dataToWrite, size_t numberOfBytes) override;
 
 private:
-    friend std::unique_ptr<ReplacingFileStream> openFileForReplacing (const juce::File&);
+    friend std::unique_ptr<ReplacingFileStream> openFileForReplacingQuietly (const juce::File&);
 
     ReplacingFileStream (const juce::File& target, const juce::File& temporary, std::FILE* handle);
     void discard();
@@ -140,6 +140,12 @@ private:
     Before it writes, it removes the temporary files that earlier saves into the same
     folder left behind when they were cut short (see removeSaveLeftovers). */
 std::unique_ptr<ReplacingFileStream> openFileForReplacing (const juce::File& file);
+
+/** A stream that will replace the file, for the program's own files: nothing is shown,
+    and a link at the file's name is replaced itself rather than followed. Null when no
+    temporary file can be created beside it. Removes leftovers first, as
+    openFileForReplacing does. */
+std::unique_ptr<ReplacingFileStream> openFileForReplacingQuietly (const juce::File& file);
 
 /** Removes from a folder the temporary files of saves that never finished: files of
     this user named as ReplacingFileStream names its temporary files (".sennic-",

@@ -6,6 +6,10 @@
 #include "InstanceLock.h"
 #include "sennic_Window.h"
 
+#include <cstdio>
+#include <memory>
+#include <new>
+
 namespace
 {
     bool isQuote (juce::juce_wchar c)
@@ -54,6 +58,26 @@ juce::String sennicApplication::makeHandOverText (const juce::String& applicatio
 }
 
 //==============================================================================
+namespace
+{
+    /** Address space that showing the window takes beyond what is in use once it is
+        built, with room to spare: the window's picture at the size of the screen, the
+        start-up picture, glyphs and the toolkit's working memory, and what the version
+        check's thread asks for meanwhile. Measured on Linux with a 1280 x 1024 screen:
+        starts with up to 21 MB to spare at this point crashed inside JUCE at the first
+        paint, and one start in about eighty with 35 MB ended by a failed allocation. */
+    constexpr size_t memoryToShowWindow = 40 * 1024 * 1024;
+
+    /** True when that much address space can be had now. It is asked for and given back
+        at once; pages never touched cost nothing. */
+    bool hasMemoryToShowWindow()
+    {
+        std::unique_ptr<char[]> probe (new (std::nothrow) char[memoryToShowWindow]);
+        return probe != nullptr;
+    }
+}
+
+//==============================================================================
 void sennicApplication::initialise (const juce::String& commandLine)
 {
     // Where JUCE cannot hand a second start's command line over (Linux), the program
@@ -79,16 +103,37 @@ void sennicApplication::initialise (const juce::String& commandLine)
         });
     }
 
+    // Without a screen to show it on (no display could be reached, or memory ran out on
+    // the way) no window can be made: say so and end instead of failing inside JUCE.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        std::fputs ("Sennic: no screen was found to show the window on (no display, or not enough memory).\n", stderr);
+        setApplicationReturnValue (1);
+        quit();
+        return;
+    }
+
     context = std::make_unique<DvContext> ("Sennic", false);
     window = std::make_unique<sennic_Window> (context.get());
 
     window->centreWithSize (835, 585);
-    window->setVisible (true);
 
     // The check runs on a thread of its own: the window answers whatever the network
     // does, and a newer version is offered when the answer comes.
     if (window->checkForUpdateAtStart)
         updateCheck = std::make_unique<BackgroundUpdateCheck>();
+
+    // JUCE paints into memory that it does not check it was given: a process too short
+    // of memory would crash at the first paint. Such a start ends here with a message.
+    if (! hasMemoryToShowWindow())
+    {
+        std::fputs ("Sennic: there is not enough memory to start.\n", stderr);
+        setApplicationReturnValue (1);
+        quit();
+        return;
+    }
+
+    window->setVisible (true);
 
     // JUCE quotes an argument that holds a space, so a path of that kind arrives in
     // quotes; like a handed-over one it is unquoted before it is opened.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "BinaryData.h"
+#include "BuiltInPictures.h"
 
 namespace
 {
@@ -126,8 +127,7 @@ sennicComponent::sennicComponent()
     addButton = makeButton ({}, "Add", "Add Cut-Up to end of the list!", 7);
     editButton = makeButton ({}, "Edit", "Edit current list item in the Cut-Up editor!", 9);
 
-    documentIcon = juce::Drawable::createFromImageData (BinaryData::document_icon_png,
-                                                        (size_t) BinaryData::document_icon_pngSize);
+    documentIcon = createBuiltInDrawable (BinaryData::document_icon_png, BinaryData::document_icon_pngSize);
     rulecombobox->setColour (juce::ComboBox::buttonColourId, buttonColour);
 
     for (auto* editor : { static_cast<juce::TextEditor*> (TextEditor1.get()),
@@ -356,31 +356,7 @@ void sennicComponent::buttonClicked (juce::Button* button)
     else if (button == deleteRuleButton.get())
     {
         changed();
-
-        auto& box = *rulecombobox;
-        const int n = box.getNumItems();
-        if (n < 2)
-            return;
-
-        const int selected = box.getSelectedItemIndex();
-        juce::StringArray staying;
-        int highestId = 1;
-
-        for (int i = 0; i < n; ++i)
-        {
-            if (i == selected)
-                continue;
-
-            staying.add (box.getItemText (i));
-            highestId = juce::jmax (highestId, box.getItemId (i));
-        }
-
-        box.clear (juce::dontSendNotification);
-
-        for (int i = 0; i < staying.size(); ++i)
-            box.addItem (staying[i], highestId + 1 + i);
-
-        box.setSelectedItemIndex (juce::jmin (selected, n - 2), juce::sendNotificationAsync);
+        deleteSelectedComboItem (*rulecombobox);
     }
 }
 

@@ -3,8 +3,7 @@
 
 #include "sennic_Window.h"
 
-#include "DvFile.h"
-#include "DvStream_WriteOnly_File.h"
+#include "MyFileReader.h"
 #include "PreferencesReader.h"
 
 //==============================================================================
@@ -103,21 +102,22 @@ void sennic_Window::savePreferences()
     if (! folder.exists())
         folder.createDirectory();
 
-    // The text goes to a new file beside the old one, which it replaces only once every
-    // byte has been written: a full disk or a failing write leaves the old settings.
-    const auto newFile = preferencesFile.getSiblingFile (preferencesFile.getFileName() + ".new");
+    // The text goes to a new file of a fresh name beside the old one, made new so that
+    // nothing already standing there (a pipe, a link to another file) is opened. It
+    // replaces the old file only once every byte is written and on the disk: a full
+    // disk or a failing write leaves the old settings as they were.
+    auto stream = openFileForReplacingQuietly (preferencesFile);
+
+    if (stream == nullptr)
+        return;
+
     const auto utf8 = text.toUTF8();
-    const auto length = (std::int32_t) text.getNumBytesAsUTF8();
-    bool written = false;
+    const auto length = text.getNumBytesAsUTF8();
 
-    DvFile file (context, newFile.getFullPathName().toRawUTF8());
+    // An empty folder at the file's name gives way, as an old file would.
+    if (preferencesFile.isDirectory() && ! preferencesFile.isSymbolicLink())
+        preferencesFile.deleteFile();
 
-    if (auto* stream = file.createOutputStream (false))
-    {
-        written = stream->write (utf8.getAddress(), length) == length && stream->flush() == 0;
-        stream->release();
-    }
-
-    if (! (written && newFile.getSize() == (juce::int64) length && newFile.replaceFileIn (preferencesFile)))
-        newFile.deleteFile();
+    if (stream->write (utf8.getAddress(), length))
+        stream->commit();
 }

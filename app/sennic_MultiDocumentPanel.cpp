@@ -1,9 +1,10 @@
 #include "sennic_MultiDocumentPanel.h"
 
 #include "BinaryData.h"
+#include "BuiltInPictures.h"
 
 sennic_MultiDocumentPanel::sennic_MultiDocumentPanel()
-    : logo (juce::Drawable::createFromImageData (BinaryData::panel_logo_png, (size_t) BinaryData::panel_logo_pngSize))
+    : logo (createBuiltInDrawable (BinaryData::panel_logo_png, BinaryData::panel_logo_pngSize))
 {
 }
 

@@ -1,6 +1,7 @@
 // Opening a document that holds many different line rules: reading it into a new
-// document, and the rule box's change message that follows. Time must grow linearly
-// with the number of rules (10,000 about 10 times 1,000).
+// document, and the rule box's change message that follows; and the rule box's Delete
+// button on a box of many rules. Time must grow linearly with the number of rules
+// (10,000 about 10 times 1,000).
 
 #include <benchmark/benchmark.h>
 
@@ -67,6 +68,39 @@ namespace
         state.SetItemsProcessed ((int64_t) count * (int64_t) state.iterations());
         file.deleteFile();
     }
+
+    void deleteRuleFromMany (benchmark::State& state)
+    {
+        const auto count = (int) state.range (0);
+        juce::StringArray rules;
+
+        for (int i = 0; i < count; ++i)
+            rules.add (ruleNumber (i));
+
+        auto document = std::make_unique<sennicComponent>();
+        auto& box = *document->rulecombobox;
+
+        for (auto _ : state)
+        {
+            // A box of the rules with one in the middle selected, as a document leaves it.
+            state.PauseTiming();
+            box.clear (juce::dontSendNotification);
+            for (int i = 0; i < count; ++i)
+                box.addItem (rules[i], i + 1);
+            box.setSelectedItemIndex (box.getNumItems() / 2, juce::dontSendNotification);
+            state.ResumeTiming();
+
+            document->buttonClicked (document->deleteRuleButton.get());
+
+            state.PauseTiming();
+            if (box.getNumItems() != count - 1)
+                state.SkipWithError ("Delete did not remove exactly one rule");
+            state.ResumeTiming();
+        }
+
+        state.SetItemsProcessed ((int64_t) count * (int64_t) state.iterations());
+    }
 }
 
 BENCHMARK (openDocumentWithRules)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
+BENCHMARK (deleteRuleFromMany)->Arg (1000)->Arg (10000)->Arg (30000)->Arg (130000)->Unit (benchmark::kMillisecond);

@@ -23,6 +23,20 @@ namespace dvplatform
         (fopen with "wb"); null on failure. */
     std::FILE* openFileForWriting (const char* path);
 
+    /** Creates a new, empty file for binary writing, only when nothing at all stands at
+        the path: an existing file, folder, pipe or link (even a dangling one) makes it
+        fail, so nothing that someone else put there is opened or followed. Null on failure. */
+    std::FILE* createNewFileForWriting (const char* path);
+
+    /** Hands what was written to the file to the disk before it returns (fsync); true on
+        success. The stream's own buffer must have been flushed first. */
+    bool syncFileToDisk (std::FILE* file);
+
+    /** Renames a file over another in one step: the target, when there is one, is
+        replaced (a link there is replaced itself, not the file it points to); true on
+        success. */
+    bool replaceFileWith (const char* source, const char* target);
+
     /** Deletes a file; true on success. */
     bool removeFile (const char* path);
 

@@ -1,5 +1,7 @@
 #include "Files.h"
 
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +23,34 @@ namespace dvplatform
             return nullptr;
 
         return std::fopen (path, "wb");
+    }
+
+    std::FILE* createNewFileForWriting (const char* path)
+    {
+        if (path == nullptr)
+            return nullptr;
+
+        const int fd = ::open (path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+
+        if (fd < 0)
+            return nullptr;
+
+        if (auto* file = ::fdopen (fd, "wb"))
+            return file;
+
+        ::close (fd);
+        ::unlink (path);
+        return nullptr;
+    }
+
+    bool syncFileToDisk (std::FILE* file)
+    {
+        return file != nullptr && ::fsync (::fileno (file)) == 0;
+    }
+
+    bool replaceFileWith (const char* source, const char* target)
+    {
+        return source != nullptr && target != nullptr && std::rename (source, target) == 0;
     }
 
     bool removeFile (const char* path)

@@ -2,6 +2,8 @@
 
 #include "Windows_windows.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -34,6 +36,52 @@ namespace dvplatform
             return nullptr;
 
         return ::_wfopen (widePath.c_str(), L"wb");
+    }
+
+    std::FILE* createNewFileForWriting (const char* path)
+    {
+        std::wstring widePath;
+
+        if (! toWidePath (path, widePath) || widePath.empty())
+            return nullptr;
+
+        // CREATE_NEW fails on any existing name, and a reparse point there is never followed.
+        const HANDLE handle = ::CreateFileW (widePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr);
+
+        if (handle == INVALID_HANDLE_VALUE)
+            return nullptr;
+
+        const int fd = ::_open_osfhandle ((intptr_t) handle, _O_WRONLY | _O_BINARY);
+
+        if (fd < 0)
+        {
+            ::CloseHandle (handle);
+            ::DeleteFileW (widePath.c_str());
+            return nullptr;
+        }
+
+        if (auto* file = ::_fdopen (fd, "wb"))
+            return file;
+
+        ::_close (fd);
+        ::DeleteFileW (widePath.c_str());
+        return nullptr;
+    }
+
+    bool syncFileToDisk (std::FILE* file)
+    {
+        return file != nullptr && ::_commit (::_fileno (file)) == 0;
+    }
+
+    bool replaceFileWith (const char* source, const char* target)
+    {
+        std::wstring wideSource, wideTarget;
+
+        return toWidePath (source, wideSource) && ! wideSource.empty()
+            && toWidePath (target, wideTarget) && ! wideTarget.empty()
+            && ::MoveFileExW (wideSource.c_str(), wideTarget.c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     }
 
     bool removeFile (const char* path)

@@ -1,8 +1,12 @@
 // Faults from outside: folders that cannot be written, a disk that fills up while the
-// preferences are written, and damaged (cut-off) document files.
+// preferences are written, pipes and links where the preferences are written, and
+// damaged (cut-off) document files.
 
+#include "support/HangGuard.h"
 #include "support/WindowFixture.h"
 
+#include "BinaryData.h"
+#include "BuiltInPictures.h"
 #include "DocumentFormat.h"
 #include "MyFileReader.h"
 
@@ -16,6 +20,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -208,6 +215,103 @@ TEST_F (PreferencesFaults, AFolderThatCannotBeWrittenLeavesTheOldPreferencesFile
             EXPECT_EQ (now, oldBytes);
 
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+    }
+}
+
+TEST_F (PreferencesFaults, PipesAndLinksBesideThePreferencesAreNeitherOpenedNorFollowed)
+{
+    startWithOldPreferences();
+    const auto folder = preferences.getParentDirectory();
+    const auto oldTemporary = preferences.getSiblingFile (preferences.getFileName() + ".new");
+    const auto notes = home.makeFile ("important.txt", "the writer's own notes");
+    const auto nowhere = home.getFolder().getChildFile ("nowhere.txt");
+    const auto notesBytes = bytesOf (notes);
+
+    const auto lstatMode = [] (const juce::File& f) -> mode_t
+    {
+        struct stat info;
+        return ::lstat (f.getFullPathName().toRawUTF8(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
+    };
+
+    const auto linkTo = [] (const juce::File& target, const juce::File& at)
+    {
+        return ::symlink (target.getFullPathName().toRawUTF8(), at.getFullPathName().toRawUTF8()) == 0;
+    };
+
+    // The name an earlier version wrote its settings to before renaming them into place,
+    // and the settings file itself.
+    struct Case
+    {
+        const char* name;
+        juce::File at;
+        std::function<bool()> make;
+        mode_t leftAtTheName;      // what stands at the old temporary name afterwards
+    };
+
+    const Case cases[] =
+    {
+        { "a pipe at the old temporary name",            oldTemporary,
+          [&] { return ::mkfifo (oldTemporary.getFullPathName().toRawUTF8(), 0600) == 0; }, S_IFIFO },
+        { "a link to another file at the old temporary name", oldTemporary,
+          [&] { return linkTo (notes, oldTemporary); }, S_IFLNK },
+        { "a link to nowhere at the old temporary name", oldTemporary,
+          [&] { return linkTo (nowhere, oldTemporary); }, S_IFLNK },
+        { "a link to another file in place of the settings", preferences,
+          [&] { return preferences.deleteFile() && linkTo (notes, preferences); }, 0 },
+    };
+
+    for (auto& c : cases)
+    {
+        for (bool diskFull : { false, true })
+        {
+            SCOPED_TRACE (juce::String (c.name) + (diskFull ? ", the disk full" : ""));
+
+            ASSERT_TRUE (preferences.deleteFile());
+            ASSERT_TRUE (preferences.replaceWithText (oldPreferencesText (recent)));
+            const auto before = bytesOf (preferences);
+            ASSERT_TRUE (c.make());
+
+            {
+                HangGuard guard (c.name);
+                std::unique_ptr<DiskFullAfter> full;
+
+                if (diskFull)
+                {
+                    full = std::make_unique<DiskFullAfter> (40);
+                    ASSERT_TRUE (full->ok);
+                }
+
+                window->savePreferences();
+            }
+
+            EXPECT_EQ (bytesOf (notes), notesBytes) << "a file that a link points to is never written";
+            EXPECT_FALSE (nowhere.existsAsFile()) << "nothing is made where a link points";
+
+            if (c.at == preferences)
+            {
+                // Replaced by the settings as an ordinary file, or, when they could not be
+                // written, left as it was.
+                EXPECT_EQ (lstatMode (preferences), diskFull ? (mode_t) S_IFLNK : (mode_t) S_IFREG);
+            }
+            else
+            {
+                EXPECT_EQ (lstatMode (c.at), c.leftAtTheName) << "what stood at the name is left alone";
+                EXPECT_EQ (lstatMode (preferences), (mode_t) S_IFREG) << "the settings are an ordinary file";
+
+                if (diskFull)
+                    EXPECT_EQ (bytesOf (preferences), before) << "a failed write leaves the old settings whole";
+            }
+
+            if (! diskFull)
+                EXPECT_EQ (preferences.loadFileAsString(), window->createPreferencesText());
+
+            // No temporary file stays behind.
+            for (auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false, "*"))
+                EXPECT_TRUE (entry == preferences || entry == oldTemporary) << entry.getFullPathName();
+            EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, ".*").size(), 0);
+
+            ::unlink (oldTemporary.getFullPathName().toRawUTF8());
+        }
     }
 }
 
@@ -477,4 +581,188 @@ TEST (MemoryFaultsChild, OpenUnderAnAddressSpaceCap)
     const bool box = dialogs.shown.size() == 1 && dialogs.shown[0].title == "Not enough memory"
                        && dialogs.shown[0].message.contains (file.getFileName());
     ::_exit (loaded ? opened : (box ? refusedWithBox : refusedSilently));
+}
+
+//==============================================================================
+namespace
+{
+    /** How a start of the program under an address-space cap went. */
+    struct StartOutcome
+    {
+        bool running = false;       // still running when the time was up: the window is up
+        bool exited = false;
+        int status = 0;             // the exit status, or the signal that ended it
+        std::string output;
+    };
+
+    /** Starts the program with its own HOME and runtime folder and the given cap on its
+        address space (as ulimit -v does); waits until it ends or the time is up. */
+    StartOutcome startProgramUnderCap (rlim_t capBytes, const juce::File& folder)
+    {
+        const auto home = folder.getChildFile ("home"), runtime = folder.getChildFile ("run");
+        const auto log = folder.getChildFile ("output.txt");
+        home.createDirectory();
+        runtime.createDirectory();
+        ::chmod (runtime.getFullPathName().toRawUTF8(), 0700);
+
+        const std::string program = SENNIC_PROGRAM_PATH;
+        const std::string homeSetting = "HOME=" + home.getFullPathName().toStdString();
+        const std::string runtimeSetting = "XDG_RUNTIME_DIR=" + runtime.getFullPathName().toStdString();
+        const std::string logPath = log.getFullPathName().toStdString();
+
+        std::vector<char*> environment;
+        for (char** e = environ; *e != nullptr; ++e)
+            if (std::strncmp (*e, "HOME=", 5) != 0 && std::strncmp (*e, "XDG_RUNTIME_DIR=", 16) != 0)
+                environment.push_back (*e);
+        environment.push_back (const_cast<char*> (homeSetting.c_str()));
+        environment.push_back (const_cast<char*> (runtimeSetting.c_str()));
+        environment.push_back (nullptr);
+        std::vector<char*> arguments { const_cast<char*> (program.c_str()), nullptr };
+
+        std::cout.flush();
+        const auto pid = ::fork();
+
+        if (pid == 0)
+        {
+            const int out = ::open (logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out >= 0)
+            {
+                ::dup2 (out, STDOUT_FILENO);
+                ::dup2 (out, STDERR_FILENO);
+            }
+            struct rlimit cap {};
+            cap.rlim_cur = cap.rlim_max = capBytes;
+            if (::setrlimit (RLIMIT_AS, &cap) != 0)
+                ::_exit (126);
+            ::execve (program.c_str(), arguments.data(), environment.data());
+            ::_exit (127);
+        }
+
+        StartOutcome outcome;
+
+        if (pid < 0)
+            return outcome;
+
+        // The start-up picture shows at once and goes after 3 s: a start still running
+        // after 6 s has painted its window and the picture several times.
+        int status = 0;
+        for (int waited = 0; waited < 120 && ! outcome.exited; ++waited)
+        {
+            if (::waitpid (pid, &status, WNOHANG) == pid)
+                outcome.exited = true;
+            else
+                ::usleep (50 * 1000);
+        }
+
+        if (! outcome.exited)
+        {
+            outcome.running = true;
+            ::kill (pid, SIGKILL);
+            ::waitpid (pid, &status, 0);
+        }
+        else
+        {
+            outcome.status = WIFEXITED (status) ? WEXITSTATUS (status) : -WTERMSIG (status);
+        }
+
+        outcome.output = log.loadFileAsString().toStdString();
+        return outcome;
+    }
+}
+
+TEST (MemoryFaults, StartingUnderAnAddressSpaceCapShowsTheWindowOrEndsWithAMessage)
+{
+    TempHome temp;
+
+    // Caps (MB, as ulimit -v takes them) from too little for the program's libraries to
+    // plenty; those around 30 and 50 to 75 crashed inside JUCE's PNG reader and painting.
+    // Each start either shows its window or ends with status 1 and a message; the
+    // dynamic loader may refuse the smallest with 127. Never a signal.
+    const int capsMB[] = { 24, 28, 30, 32, 40, 49, 56, 64, 70, 74, 100 };
+
+    for (auto mb : capsMB)
+    {
+        SCOPED_TRACE (juce::String (mb) + " MB");
+        const auto folder = temp.getFolder().getChildFile ("cap-" + juce::String (mb));
+        ASSERT_TRUE (folder.createDirectory());
+
+        const auto outcome = startProgramUnderCap ((rlim_t) mb * 1024 * 1024, folder);
+
+        if (outcome.running)
+            continue;
+
+        ASSERT_TRUE (outcome.exited);
+        EXPECT_GE (outcome.status, 0) << "ended by signal " << -outcome.status << "\n" << outcome.output;
+
+        if (outcome.status == 1)
+            EXPECT_TRUE (juce::String (outcome.output).contains ("not enough memory")) << outcome.output;
+        else
+            EXPECT_EQ (outcome.status, 127) << outcome.output;
+    }
+
+    // With plenty of memory the program runs.
+    const auto plenty = temp.getFolder().getChildFile ("plenty");
+    ASSERT_TRUE (plenty.createDirectory());
+    EXPECT_TRUE (startProgramUnderCap (RLIM_INFINITY, plenty).running);
+}
+
+TEST (MemoryFaults, ABuiltInPictureThatCannotBeMadeIsLeftOut)
+{
+    // Made with plenty of memory, the pictures hold what JUCE's own reader gives.
+    struct Picture { const char* data; int size; };
+    const Picture pictures[] = { { BinaryData::splash_background_png, BinaryData::splash_background_pngSize },
+                                 { BinaryData::product_picture_png, BinaryData::product_picture_pngSize },
+                                 { BinaryData::panel_logo_png, BinaryData::panel_logo_pngSize },
+                                 { BinaryData::document_icon_png, BinaryData::document_icon_pngSize } };
+
+    for (auto& p : pictures)
+    {
+        const auto ours = decodePngPicture (p.data, (size_t) p.size);
+        const auto juces = juce::ImageFileFormat::loadFrom (p.data, (size_t) p.size);
+        ASSERT_TRUE (ours.isValid());
+        ASSERT_EQ (ours.getBounds(), juces.getBounds());
+
+        int differing = 0;
+        for (int y = 0; y < ours.getHeight(); ++y)
+            for (int x = 0; x < ours.getWidth(); ++x)
+                differing += ours.getPixelAt (x, y) != juces.getPixelAt (x, y) ? 1 : 0;
+
+        EXPECT_EQ (differing, 0);
+
+        // Damaged data gives no picture.
+        EXPECT_FALSE (decodePngPicture (p.data, (size_t) p.size / 2).isValid());
+    }
+
+    // The start-up picture (2.4 MB decoded) in a process with almost nothing to spare: no
+    // picture, and no crash. JUCE's reader wrote into the memory it was refused.
+    std::cout.flush();
+    const auto pid = ::fork();
+
+    if (pid == 0)
+    {
+        struct rlimit cap {};
+        cap.rlim_cur = cap.rlim_max = addressSpaceInUse() + 4 * 1024 * 1024;
+        if (::setrlimit (RLIMIT_AS, &cap) != 0)
+            ::_exit (1);
+
+        // Everything to spare is taken in small pieces, the memory freed earlier in this
+        // process included; a few pieces are given back for the reader's own needs.
+        std::vector<void*> held;
+        while (auto* piece = std::malloc (64 * 1024))
+            held.push_back (piece);
+        for (int i = 0; i < 4 && ! held.empty(); ++i)
+        {
+            std::free (held.back());
+            held.pop_back();
+        }
+
+        const auto picture = decodePngPicture (BinaryData::splash_background_png, (size_t) BinaryData::splash_background_pngSize);
+        ::_exit (picture.isValid() ? 2 : 3);
+    }
+
+    ASSERT_GT (pid, 0);
+    int status = 0;
+    ASSERT_EQ (::waitpid (pid, &status, 0), pid);
+    ASSERT_TRUE (WIFEXITED (status)) << "ended by signal " << WTERMSIG (status);
+    EXPECT_EQ (WEXITSTATUS (status), 3);
 }

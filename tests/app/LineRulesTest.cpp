@@ -40,6 +40,35 @@ namespace
         box.setSelectedId (highestId + 1, juce::sendNotificationAsync);
     }
 
+    /** The rule box's Delete as it was first written: every item read by its index. What
+        deleteSelectedComboItem leaves must not differ from what this leaves. */
+    void deleteOneByOne (juce::ComboBox& box)
+    {
+        const int n = box.getNumItems();
+        if (n < 2)
+            return;
+
+        const int selected = box.getSelectedItemIndex();
+        juce::StringArray staying;
+        int highestId = 1;
+
+        for (int i = 0; i < n; ++i)
+        {
+            if (i == selected)
+                continue;
+
+            staying.add (box.getItemText (i));
+            highestId = juce::jmax (highestId, box.getItemId (i));
+        }
+
+        box.clear (juce::dontSendNotification);
+
+        for (int i = 0; i < staying.size(); ++i)
+            box.addItem (staying[i], highestId + 1 + i);
+
+        box.setSelectedItemIndex (juce::jmin (selected, n - 2), juce::sendNotificationAsync);
+    }
+
     /** Counts a box's change messages. */
     struct ChangeCounter  : public juce::ComboBox::Listener
     {
@@ -85,14 +114,14 @@ namespace
     }
 
     /** A box with the items, the selection and any typed text, whose pending messages
-        are already delivered; the rules added by the function; the state it is left in
-        once the messages that adding posted have arrived. */
+        are already delivered; the rules added (or removed) by the function; the state it
+        is left in once the messages that this posted have arrived. */
     template <typename AddRules>
     BoxState addRulesTo (const std::vector<std::pair<juce::String, int>>& items, int selectIndex,
-                         const juce::String& typed, AddRules&& addRules)
+                         const juce::String& typed, AddRules&& addRules, bool editable = true)
     {
         juce::ComboBox box;
-        box.setEditableText (true);
+        box.setEditableText (editable);
 
         for (auto& item : items)
             box.addItem (item.first, item.second);
@@ -285,4 +314,72 @@ TEST (LineRules, GetComboItemsReadsEveryItemInOrder)
     }
 
     EXPECT_TRUE (getComboItems (juce::ComboBox()).empty());
+}
+
+TEST (LineRules, DeleteLeavesWhatDeletingItemByItemLeft)
+{
+    using Items = std::vector<std::pair<juce::String, int>>;
+    const Items defaults { { "4 4 4 4", 1 }, { "4 5 4 5", 2 } };
+
+    Items many;
+    for (int i = 0; i < 60; ++i)
+        many.emplace_back (juce::String (i % 20 + 1) + " " + juce::String (i / 20 + 1), 3 * i + 7);
+
+    const struct
+    {
+        const char* name;
+        Items items;
+        int selectIndex;
+        juce::String typed;
+    } cases[] =
+    {
+        { "the first default selected",        defaults, 0, {} },
+        { "the second default selected",       defaults, 1, {} },
+        { "nothing selected",                  defaults, -1, {} },
+        { "a typed rule shown",                defaults, 0, "9 9" },
+        { "a typed rule equal to an item",     defaults, -1, "4 5 4 5" },
+        { "an empty box",                      {}, -1, {} },
+        { "one item",                          { { "x", 5 } }, 0, {} },
+        { "three, the middle selected",        { { "a", 1 }, { "b", 2 }, { "c", 3 } }, 1, {} },
+        { "three, the last selected",          { { "a", 1 }, { "b", 2 }, { "c", 3 } }, 2, {} },
+        { "the highest id removed",            { { "a", 4 }, { "b", 9 }, { "c", 2 } }, 1, {} },
+        { "ids below one",                     { { "a", -4 }, { "b", -9 } }, 0, {} },
+        { "equal texts, the second selected",  { { "a", 3 }, { "b", 4 }, { "a", 7 } }, 2, {} },
+        { "equal ids",                         { { "a", 2 }, { "b", 2 }, { "c", 5 } }, 1, {} },
+        { "many, the first selected",          many, 0, {} },
+        { "many, one in the middle selected",  many, 31, {} },
+        { "many, the last selected",           many, 59, {} },
+        { "many, nothing selected",            many, -1, {} },
+    };
+
+    for (auto& c : cases)
+    {
+        for (bool editable : { true, false })
+        {
+            SCOPED_TRACE (juce::String (c.name) + (editable ? ", editable" : ", not editable"));
+
+            const auto itemByItem = addRulesTo (c.items, c.selectIndex, c.typed, deleteOneByOne, editable);
+            const auto inOneWalk = addRulesTo (c.items, c.selectIndex, c.typed,
+                                               [] (juce::ComboBox& box) { deleteSelectedComboItem (box); }, editable);
+
+            EXPECT_EQ (inOneWalk, itemByItem);
+
+            // Twice in a row, as a writer clicking Delete again.
+            const auto twice = [] (auto&& remove)
+            {
+                return [remove] (juce::ComboBox& box) { remove (box); remove (box); };
+            };
+
+            EXPECT_EQ (addRulesTo (c.items, c.selectIndex, c.typed, twice ([] (juce::ComboBox& b) { deleteSelectedComboItem (b); }), editable),
+                       addRulesTo (c.items, c.selectIndex, c.typed, twice ([] (juce::ComboBox& b) { deleteOneByOne (b); }), editable));
+        }
+    }
+
+    // The defaults as a document starts with them: deleting the selected "4 4 4 4" leaves
+    // "4 5 4 5" with id 3, selected.
+    const auto fromDefaults = addRulesTo (defaults, 0, {}, [] (juce::ComboBox& box) { deleteSelectedComboItem (box); });
+    EXPECT_EQ (fromDefaults.items, (Items { { "4 5 4 5", 3 } }));
+    EXPECT_EQ (fromDefaults.selectedId, 3);
+    EXPECT_EQ (fromDefaults.text, "4 5 4 5");
+    EXPECT_EQ (fromDefaults.changeMessages, 1);
 }

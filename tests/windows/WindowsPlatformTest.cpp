@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Files.h"
 #include "platform/Windows_windows.h"
 #include <shellapi.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -322,4 +324,29 @@ TEST (WindowsFiles, MissingFolderOrBadBytesGiveNoStream)
     DvFile bad (nullptr, (temp / "bad\xff.dat").c_str());
     EXPECT_FALSE (bad.exists());
     EXPECT_EQ (bad.createOutputStream (false), nullptr);
+}
+
+TEST (WindowsFiles, NewFilesAreMadeOnlyWhereNothingIsAndRenamesReplace)
+{
+    TempFolder temp;
+    const auto existing = temp / "K\xc3\xa4se.dat";
+    const auto fresh = temp / "K\xc3\xa4se.dat.tmp";
+    writeFile (existing, "old settings");
+
+    // Nothing that stands at the name is opened: an existing file stays as it was.
+    EXPECT_EQ (dvplatform::createNewFileForWriting (existing.c_str()), nullptr);
+    EXPECT_EQ (readFile (existing), "old settings");
+
+    std::FILE* file = dvplatform::createNewFileForWriting (fresh.c_str());
+    ASSERT_NE (file, nullptr);
+    EXPECT_EQ (std::fwrite ("new settings", 1, 12, file), 12u);
+    EXPECT_EQ (std::fflush (file), 0);
+    EXPECT_TRUE (dvplatform::syncFileToDisk (file));
+    EXPECT_EQ (std::fclose (file), 0);
+
+    // The rename replaces the existing file in one step.
+    EXPECT_TRUE (dvplatform::replaceFileWith (fresh.c_str(), existing.c_str()));
+    EXPECT_EQ (readFile (existing), "new settings");
+    EXPECT_FALSE (isPlainFile (fresh));
+    EXPECT_FALSE (dvplatform::replaceFileWith (fresh.c_str(), existing.c_str()));
 }
