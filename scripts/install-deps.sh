@@ -14,7 +14,7 @@ packages=(
     cmake ninja-build g++ pkg-config patch
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
-    libfreetype-dev libfontconfig1-dev libcurl4-openssl-dev
+    libfreetype-dev libfontconfig1-dev libcurl4-openssl-dev libpng-dev libjpeg-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
     xvfb xdotool xclip imagemagick x11-utils openbox
     fonts-liberation fonts-dejavu-core
