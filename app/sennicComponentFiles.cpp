@@ -184,10 +184,9 @@ bool sennicComponent::loadFromFile (const juce::File& file)
     // Said before the document shows, on every way in: what was read is only part of
     // the file, and the document will not be written over it without asking for a name.
     if (! readWhole)
-        DialogPresenter::get().showMessageBox (juce::MessageBoxIconType::WarningIcon, "Sennic",
-                                               "\"" + file.getFileName() + "\" is not a whole Sennic document.\n\n"
-                                                 "What could be read from it is shown. The file itself is left as it is: "
-                                                 "saving will ask for a new name.");
+        DialogPresenter::get().showMessageBox (juce::MessageBoxIconType::WarningIcon, "Not a whole Sennic document",
+                                               "What could be read from \"" + file.getFileName() + "\" is shown.\n\n"
+                                                 "The file itself is left as it is: saving will ask for a new name.");
 
     if (window != nullptr && window->panel != nullptr)
         window->panel->addDocument (this, juce::Colour (documentTabColour), true);

@@ -214,7 +214,7 @@ TEST (FileReading, WholeFilesAndTheirLimits)
         const bool stored = juce::String (name).endsWith (".sennic");
         ASSERT_EQ (dialogs.shown.size(), stored ? 1u : 0u);
         if (stored)
-            EXPECT_EQ (dialogs.shown[0].title, "Sennic");
+            EXPECT_EQ (dialogs.shown[0].title, "Not a whole Sennic document");
         largest.deleteFile();
     }
 }

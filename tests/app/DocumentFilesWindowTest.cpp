@@ -366,14 +366,14 @@ TEST_F (WindowFixture, AFileThatIsNoWholeDocumentIsSaidSoAndNeverWrittenOver)
             EXPECT_EQ (doc->readWhole, c.whole);
 
             const auto boxes = std::count_if (dialogs.shown.begin(), dialogs.shown.end(),
-                                              [] (auto& s) { return s.kind == "message" && s.title == "Sennic"; });
+                                              [] (auto& s) { return s.kind == "message" && s.title == "Not a whole Sennic document"; });
             EXPECT_EQ (boxes, c.whole ? 0 : 1);
 
             if (! c.whole)
             {
                 ASSERT_FALSE (dialogs.shown.empty());
                 EXPECT_EQ (dialogs.shown.back().message,
-                           "\"garbage.sennic\" is not a whole Sennic document.\n\nWhat could be read from it is shown. "
+                           "What could be read from \"garbage.sennic\" is shown.\n\n"
                            "The file itself is left as it is: saving will ask for a new name.");
             }
 
