@@ -6,6 +6,7 @@
 #include "DvUtf8.h"
 #include "Markup.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -126,29 +127,291 @@ std::string buildStoredDocument (const DocumentContents& contents)
 }
 
 //==============================================================================
+namespace
+{
+    /** Walks a document text once, front to back, and answers whether it is laid out
+        as the writer lays it out (see isWholeDocumentText). */
+    class WholeTextCheck
+    {
+    public:
+        WholeTextCheck (const char* textToCheck, size_t lengthToCheck)
+            : text (textToCheck), length (lengthToCheck) {}
+
+        bool isWhole()
+        {
+            if (! isUtf8())
+                return false;
+
+            skip ("\xEF\xBB\xBF");
+            skipWhiteSpace();
+
+            if (skip ("<?xml"))
+            {
+                while (pos < length && text[pos] != '<' && text[pos] != '>' && ! startsWith ("?>"))
+                    ++pos;
+
+                if (! skip ("?>"))
+                    return false;
+
+                skipWhiteSpace();
+            }
+
+            if (! skip ("<sennic"))
+                return false;
+
+            skipWhiteSpace();
+
+            if (! skip (">"))
+                return false;
+
+            for (;;)
+            {
+                skipWhiteSpace();
+
+                if (skip ("</sennic>"))
+                    break;
+
+                if (! element())
+                    return false;
+            }
+
+            skipWhiteSpace();
+            return pos == length;
+        }
+
+    private:
+        const char* text;
+        size_t length;
+        size_t pos = 0;
+        bool ideaSeen[3] = { false, false, false };
+        bool editorSeen = false;
+
+        static bool isWhiteSpace (char c)    { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+        bool startsWith (const char* pattern) const
+        {
+            const auto n = std::strlen (pattern);
+            return length - pos >= n && dvStrnicmp (text + pos, pattern, (int) n) == 0;
+        }
+
+        bool skip (const char* pattern)
+        {
+            if (! startsWith (pattern))
+                return false;
+
+            pos += std::strlen (pattern);
+            return true;
+        }
+
+        int skipWhiteSpace()
+        {
+            int skipped = 0;
+
+            for (; pos < length && isWhiteSpace (text[pos]); ++pos)
+                ++skipped;
+
+            return skipped;
+        }
+
+        bool isUtf8() const
+        {
+            for (size_t i = 0; i < length;)
+            {
+                if (text[i] == 0)
+                    return false;
+
+                const auto remaining = length - i;
+                const auto n = dvUtf8SequenceLength (text + i);
+
+                if (n < 1 || n > 4 || (size_t) n > remaining || ! dvIsLegalUtf8 (text + i, n))
+                    return false;
+
+                i += (size_t) n;
+            }
+
+            return true;
+        }
+
+        /** name="digits" after white space; the value read, or -1. */
+        long long numericAttribute (const char* name)
+        {
+            if (skipWhiteSpace() == 0 || ! skip (name) || ! skip ("=\""))
+                return -1;
+
+            long long value = 0;
+            int digits = 0;
+
+            for (; pos < length && text[pos] >= '0' && text[pos] <= '9'; ++pos)
+                if (++digits <= 9)
+                    value = value * 10 + (text[pos] - '0');
+
+            return (digits > 0 && digits <= 9 && skip ("\"")) ? value : -1;
+        }
+
+        /** data="value" after white space, the value holding only what the reader takes back whole. */
+        bool dataAttribute()
+        {
+            if (skipWhiteSpace() == 0 || ! skip ("data=\""))
+                return false;
+
+            while (pos < length && text[pos] != '"')
+            {
+                const auto c = text[pos];
+
+                if (c == '<' || c == '>')
+                    return false;
+
+                if (c == '&')
+                {
+                    if (! (skip ("&amp;") || skip ("&lt;") || skip ("&gt;") || skip ("&quot;") || skip ("&apos;")))
+                        return false;
+                }
+                else
+                {
+                    ++pos;
+                }
+            }
+
+            return skip ("\"");
+        }
+
+        bool element()
+        {
+            const char* name = nullptr;
+
+            for (auto* candidate : { "text", "history", "rule", "editor" })
+            {
+                if (skip ((std::string ("<") + candidate).c_str()))
+                {
+                    name = candidate;
+                    break;
+                }
+            }
+
+            if (name == nullptr)
+                return false;
+
+            const bool isEditor = std::strcmp (name, "editor") == 0;
+
+            if (isEditor)
+            {
+                if (editorSeen)
+                    return false;   // only the first one is read
+
+                editorSeen = true;
+            }
+            else
+            {
+                const auto id = numericAttribute ("id");
+
+                if (id < 0)
+                    return false;
+
+                if (std::strcmp (name, "text") == 0)
+                {
+                    if (id < 1 || id > 3 || ideaSeen[id - 1])
+                        return false;   // read into no idea, or replaced by a later one
+
+                    ideaSeen[id - 1] = true;
+                }
+            }
+
+            if (! dataAttribute())
+                return false;
+
+            skipWhiteSpace();
+
+            if (! skip (">"))
+                return false;
+
+            skipWhiteSpace();
+            return skip ((std::string ("</") + name + ">").c_str());
+        }
+    };
+
+    /** The document text inside stored data, and whether every byte of the data went into it. */
+    bool extractDocumentText (const char* data, size_t size, std::string& text)
+    {
+        const auto prefixLength = std::strlen (WebAddresses::storedDocumentPrefix);
+        const auto end = std::find (data, data + size, '\0');
+        bool whole = end == data + size;
+
+        if ((size_t) (end - data) >= prefixLength
+              && std::strncmp (data, WebAddresses::storedDocumentPrefix, prefixLength) == 0)
+        {
+            // The payload: base64url (or base64) characters, line breaks and white space
+            // between them, and padding at the end; anything else is not ours.
+            int characters = 0;
+            bool padded = false;
+
+            for (auto* p = data + prefixLength; p < end; ++p)
+            {
+                const auto c = (unsigned char) *p;
+                const bool inAlphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+                                          || c == '-' || c == '_' || c == '+' || c == '/';
+
+                if (inAlphabet)
+                {
+                    whole = whole && ! padded;
+                    ++characters;
+                }
+                else if (c == '=')
+                {
+                    padded = true;
+                }
+                else if (! (c == ' ' || c == '\t' || c == '\r' || c == '\n'))
+                {
+                    whole = false;
+                }
+            }
+
+            if (characters % 4 == 1)
+                whole = false;      // a lone last character carries no byte
+
+            // Only one copy of the encoded text is made, and the decoded text replaces it.
+            text = dvBase64UrlDecode (std::string (data + prefixLength, end));
+            const auto decodedLength = std::strlen (text.c_str());
+
+            if (decodedLength != text.size())
+            {
+                whole = false;
+                text.resize (decodedLength);      // up to the first NUL
+            }
+        }
+        else
+        {
+            text.assign (data, end);
+        }
+
+        return whole;
+    }
+}
+
+bool isWholeDocumentText (const char* text, size_t length)
+{
+    return text != nullptr && WholeTextCheck (text, length).isWhole();
+}
+
 ParsedDocument parseStoredDocument (const char* data)
+{
+    return parseStoredDocument (data, data != nullptr ? std::strlen (data) : 0);
+}
+
+ParsedDocument parseStoredDocument (const char* data, size_t size)
 {
     ParsedDocument result;
 
     if (data == nullptr)
         return result;
 
-    const auto prefixLength = std::strlen (WebAddresses::storedDocumentPrefix);
     std::string text;
-
-    if (std::strncmp (data, WebAddresses::storedDocumentPrefix, prefixLength) == 0)
-    {
-        // Only one copy of the encoded text is made, and the decoded text replaces it.
-        text = dvBase64UrlDecode (std::string (data + prefixLength));
-        text.resize (std::strlen (text.c_str()));      // up to the first NUL
-    }
-    else
-    {
-        text = data;
-    }
+    const bool everyByteTaken = extractDocumentText (data, size, text);
 
     if (text.size() > (size_t) std::numeric_limits<int>::max())
         return result;
+
+    // An empty file is a new, empty document: nothing is lost by writing over it.
+    result.whole = size == 0 || (everyByteTaken && isWholeDocumentText (text.data(), text.size()));
 
     const char* value = nullptr;
     int length = 0;

@@ -55,8 +55,26 @@ struct ParsedDocument
     /** The first editor element had a data attribute. */
     bool hasCutUp = false;
     juce::String cutUp;
+
+    /** The data held a whole document that reads back without loss (see
+        isWholeDocumentText), or nothing at all. When false, what was read is only
+        part of the file, and writing the document over it would lose the rest. */
+    bool whole = false;
 };
 
 /** Reads a stored document or a document text, up to its first NUL byte. Never fails:
     text without any element gives an empty result. */
 ParsedDocument parseStoredDocument (const char* data);
+
+/** As above, for data of a known size: a NUL byte before the end, which ends what
+    is read, makes the result not whole. */
+ParsedDocument parseStoredDocument (const char* data, size_t size);
+
+/** True when a document text is laid out as the writer lays it out, so that reading
+    it takes in every byte that carries meaning: an optional XML declaration, the root
+    element <sennic> holding only text elements (id 1, 2 or 3, each at most once),
+    history and rule elements (with a numeric id) and at most one editor element, each
+    with its attributes in the writer's order and nothing inside but white space;
+    values without "<", ">" or a raw double quote, ampersands only in the five entities,
+    UTF-8 throughout, and nothing after the root but white space. */
+bool isWholeDocumentText (const char* text, size_t length);

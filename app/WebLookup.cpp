@@ -1,8 +1,8 @@
 #include "WebLookup.h"
 #include "WebAddresses.h"
+#include "WordCharacters.h"
 
 #include "DvUtf8.h"
-#include "StringToLineAnalyser.h"
 
 #include <cstring>
 
@@ -52,10 +52,7 @@ namespace
 //==============================================================================
 bool isLookUpWordCharacter (juce::juce_wchar c)
 {
-    const auto codePoint = (std::uint32_t) c;
-
-    return codePoint >= 128
-        || ! (dvIsWhitespace ((char) codePoint) || dvIsPunctuation (codePoint));
+    return isWordCharacter (c);
 }
 
 std::string percentEncodeUtf8 (const juce::String& text)

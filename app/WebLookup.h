@@ -10,9 +10,10 @@
     Web look-ups: a word, or all the words of a text, sent to a reference site in
     the user's browser.
 
-    A word is a run of characters that are neither white space nor the punctuation
-    that the cut-up pane's word grid splits at (isLookUpWordCharacter), so a word of
-    any script stays whole and both kinds of pane agree on what a word is.
+    A word is a run of letters and digits of any script (isLookUpWordCharacter): every
+    punctuation mark and symbol separates words, ASCII or not, so "don't" looks up
+    "don" and "t", and "café", "Grüße" or "漢字" stay whole. (The cut-up pane's own
+    words, for its word look-ups, follow its word grid.)
 
     The word and the search runs are percent-encoded (every UTF-8 byte except the
     unreserved A-Z a-z 0-9 - . _ ~ becomes %XX) before they enter a template, so
@@ -25,8 +26,8 @@
 */
 
 //==============================================================================
-/** True for a character that belongs to a word: anything but the white space and
-    the punctuation at which the cut-up pane's word grid splits its text. */
+/** True for a character that belongs to a look-up word: a letter or digit of any
+    script (isWordCharacter). */
 bool isLookUpWordCharacter (juce::juce_wchar c);
 
 /** Percent-encodes every byte of a UTF-8 text except the unreserved characters. */

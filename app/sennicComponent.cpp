@@ -264,6 +264,7 @@ void sennicComponent::buttonClicked (juce::Button* button)
     if (button == createCutUpButton.get())
     {
         changed();
+        takeTypedRule();
 
         auto idea1 = TextEditor1->getText();
         auto idea2 = TextEditor2->getText();
@@ -435,6 +436,29 @@ void sennicComponent::applyRule (const juce::String& rule)
         engine.grid.setLineCount (lineCount);
         LyricsTextEditor->showCutUp();
     }
+}
+
+void sennicComponent::takeTypedRule()
+{
+    auto& box = *rulecombobox;
+
+    // A rule still being typed goes into the box's text as Return would put it there.
+    for (auto* child : box.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            if (label->isBeingEdited())
+                label->hideEditor (false);
+
+    // JUCE reports the box's change on a later turn of the message loop; a button
+    // pressed in between would still work under the old rule. When the text differs
+    // from the rule in force, the change is handled now, as that report will handle
+    // it (which, coming later, then finds the same rule and changes nothing).
+    juce::String inForce;
+
+    for (int i = 0; i < engine.grid.getLineCount(); ++i)
+        inForce << (i > 0 ? " " : "") << engine.grid.getWordCount (i);
+
+    if (box.getText().trim() != inForce)
+        comboBoxChanged (&box);
 }
 
 void sennicComponent::setRuleFromText (const juce::String& text)

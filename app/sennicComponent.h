@@ -50,6 +50,10 @@ public:
     /** Gives the engine's grid the line rule's word counts and, for two or more numbers, its line count. */
     void applyRule (const juce::String& rule);
 
+    /** Takes the rule text that the rule box shows, as Return in the box would, when it is
+        not yet the rule in force: a typed rule whose change JUCE has not yet reported. */
+    void takeTypedRule();
+
     /** Derives the line rule of a text's shape, selects or adds it in the rule box and applies it. */
     void setRuleFromText (const juce::String& text);
 
@@ -101,6 +105,10 @@ public:
     //==============================================================================
     /** Set by the main window once the document has a file of its own. */
     bool hasOwnFile = false;
+
+    /** False when the .sennic file the document was opened from held no whole document:
+        the document then shows what could be read, and never becomes that file's own. */
+    bool readWhole = true;
 
     /** The document's cut-up engine with its word grid. */
     Sennic engine;

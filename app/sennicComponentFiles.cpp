@@ -3,6 +3,7 @@
 
 #include "sennicComponent.h"
 
+#include "Dialogs.h"
 #include "DocumentFormat.h"
 #include "LineRules.h"
 #include "MyFileReader.h"
@@ -76,7 +77,8 @@ bool sennicComponent::parseDocument (const MyFileReader* reader)
     if (reader == nullptr)
         return false;
 
-    const auto parsed = parseStoredDocument (reader->data.get());
+    const auto parsed = parseStoredDocument (reader->data.get(), (size_t) juce::jmax (0, (int) reader->size));
+    readWhole = parsed.whole;
 
     searchableTextEditor* ideaEditors[] = { TextEditor1.get(), TextEditor2.get(), TextEditor3.get() };
 
@@ -178,6 +180,13 @@ bool sennicComponent::loadFromFile (const juce::File& file)
     }
 
     setName (documentName);
+
+    // Said before the document shows, on every way in: what was read is only part of
+    // the file, and the document will not be written over it without asking for a name.
+    if (! readWhole)
+        DialogPresenter::get().showMessageBox (juce::MessageBoxIconType::WarningIcon, "Not a whole Sennic document",
+                                               "What could be read from \"" + file.getFileName() + "\" is shown.\n\n"
+                                                 "The file itself is left as it is: saving will ask for a new name.");
 
     if (window != nullptr && window->panel != nullptr)
         window->panel->addDocument (this, juce::Colour (documentTabColour), true);

@@ -22,12 +22,13 @@ namespace
     const char* const documentPatterns = "*.sennic;*.txt";
     const char* const documentExtension = ".sennic";
 
-    /** True when the document was read from the very file that was opened. An imported
-        text only proposes a stored name beside it, which may be another document's file:
-        such a document has no file of its own, and saving it asks where to write. */
+    /** True when the document was read whole from the very file that was opened. An
+        imported text only proposes a stored name beside it, which may be another
+        document's file, and a damaged or foreign .sennic file gave only part of what it
+        holds: such a document has no file of its own, and saving it asks where to write. */
     bool isOwnDocumentFile (sennicComponent& document, const juce::File& opened)
     {
-        return document.getFile() == opened;
+        return document.getFile() == opened && document.readWhole;
     }
 }
 

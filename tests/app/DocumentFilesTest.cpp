@@ -139,10 +139,12 @@ TEST (FileReading, WholeFilesAndTheirLimits)
         EXPECT_EQ (reader.size, 5);
         EXPECT_STREQ (reader.data.get(), "hello");
 
+        ScriptedDialogs dialogs;    // "hello" is no whole document: a box says so
         auto doc = std::make_unique<sennicComponent>();
         ASSERT_TRUE (doc->loadFromFile (longFile));
         EXPECT_EQ (doc->documentName, "long name song");
         EXPECT_EQ (doc->documentPath, longFile.getFullPathName());
+        EXPECT_EQ (dialogs.count ("message"), 1);
     }
 
     // files larger than the editable size are refused before they are read (sparse
@@ -207,7 +209,12 @@ TEST (FileReading, WholeFilesAndTheirLimits)
         ScriptedDialogs dialogs;
         auto doc = newDocument();
         EXPECT_TRUE (doc->loadFromFile (largest));
-        EXPECT_TRUE (dialogs.shown.empty());
+
+        // Its bytes are all NUL: as a .sennic it is no whole document, and a box says so.
+        const bool stored = juce::String (name).endsWith (".sennic");
+        ASSERT_EQ (dialogs.shown.size(), stored ? 1u : 0u);
+        if (stored)
+            EXPECT_EQ (dialogs.shown[0].title, "Not a whole Sennic document");
         largest.deleteFile();
     }
 }
@@ -510,6 +517,7 @@ TEST (DocumentFiles, SaveAndLoadRoundTripThroughTheComponent)
 TEST (DocumentFiles, OpeningIsNoChangeWhateverTheLineEnds)
 {
     ScratchFolder scratch;
+    ScriptedDialogs dialogs;    // the "lyric" element makes its file no whole document
 
     struct Case { const char* name; const char* xml; };
     const Case cases[] =

@@ -2,6 +2,11 @@
 
 #include "DocumentFormat.h"
 #include "MyFileReader.h"
+#include "WebAddresses.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -271,4 +276,149 @@ TEST_F (WindowFixture, AStoredDocumentOpenedThroughOpenIsSavedInPlace)
     MyFileReader reader;
     ASSERT_TRUE (reader.read (song));
     EXPECT_EQ (parseStoredDocument (reader.data.get()).ideas[0], "second words");
+}
+
+//==============================================================================
+// A .sennic file that does not hold a whole stored document (someone else's text, a
+// damaged copy) opens with what could be read, after a box that says so, and is never
+// written over without the chooser: Save, and Yes at the close question, ask for a file.
+namespace
+{
+    struct StoredFileCase
+    {
+        const char* what;
+        std::string bytes;
+        bool whole;
+    };
+
+    std::vector<StoredFileCase> storedFileCases()
+    {
+        DocumentContents contents;
+        contents.ideas[0] = "the river runs cold";
+        contents.sections.add ("a section\n");
+        contents.cutUp = "River cold,\nruns the.\n";
+        const auto stored = buildStoredDocument (contents);
+        const auto text = buildDocumentText (contents);
+        const auto prefixLength = std::strlen (WebAddresses::storedDocumentPrefix);
+
+        return {
+            { "plain text",                 "My precious notes\nline two\n", false },
+            { "a wrong prefix",             "https" + stored.substr (4), false },
+            { "base64 cut in the middle",   stored.substr (0, prefixLength + (stored.size() - prefixLength) / 2), false },
+            { "an element cut in the middle", text.substr (0, text.find ("data=\"a sect") + 9), false },
+            { "a whole document",           stored, true },
+            { "a whole plain document text", text, true },
+            { "an empty file",              std::string(), true },
+        };
+    }
+
+    bool holdsBytes (const juce::File& file, const std::string& bytes)
+    {
+        juce::MemoryBlock now;
+        return file.loadFileAsData (now) && now.getSize() == bytes.size()
+                 && (bytes.empty() || std::memcmp (now.getData(), bytes.data(), bytes.size()) == 0);
+    }
+}
+
+TEST_F (WindowFixture, AFileThatIsNoWholeDocumentIsSaidSoAndNeverWrittenOver)
+{
+    const int closeCommand = 8227;
+    const int recentFilesBaseId = 1000;
+    const juce::StringArray waysIn { "Open", "command line", "Recent Files" };
+    int caseNumber = 0;
+
+    for (auto& c : storedFileCases())
+    {
+        for (auto& way : waysIn)
+        {
+            SCOPED_TRACE (juce::String (c.what) + ", through " + way);
+            const auto folder = home.getFolder().getChildFile ("case-" + juce::String (++caseNumber));
+            ASSERT_TRUE (folder.createDirectory());
+            const auto file = folder.getChildFile ("garbage.sennic");
+            // (JUCE's replaceWithData deletes the file when given no bytes)
+            ASSERT_TRUE (c.bytes.empty() ? file.create().wasOk()
+                                         : file.replaceWithData (c.bytes.data(), c.bytes.size()));
+
+            dialogs.shown.clear();
+            const auto documentsBefore = window->getDocuments().size();
+
+            if (way == "Open")
+            {
+                dialogs.fileAnswers.push_back (file);
+                invoke (openCommand, 100);
+            }
+            else if (way == "command line")
+            {
+                window->openDocumentFile (file.getFullPathName());
+                pumpMessages (100);
+            }
+            else
+            {
+                window->recentFiles.addFile (file);
+                content().menuItemSelected (recentFilesBaseId, 0);
+                pumpMessages (100);
+            }
+
+            ASSERT_EQ (window->getDocuments().size(), documentsBefore + 1);
+            auto* doc = activeDocument();
+            ASSERT_NE (doc, nullptr);
+            EXPECT_EQ (doc->documentName, "garbage");
+            EXPECT_EQ (doc->readWhole, c.whole);
+
+            const auto boxes = std::count_if (dialogs.shown.begin(), dialogs.shown.end(),
+                                              [] (auto& s) { return s.kind == "message" && s.title == "Not a whole Sennic document"; });
+            EXPECT_EQ (boxes, c.whole ? 0 : 1);
+
+            if (! c.whole)
+            {
+                ASSERT_FALSE (dialogs.shown.empty());
+                EXPECT_EQ (dialogs.shown.back().message,
+                           "What could be read from \"garbage.sennic\" is shown.\n\n"
+                           "The file itself is left as it is: saving will ask for a new name.");
+            }
+
+            // A whole document opened through Open is the document's own file and saves in
+            // place; the other ways in ask for a file first, whatever the file held.
+            const bool savesInPlace = c.whole && way == "Open";
+            EXPECT_EQ (doc->hasOwnFile, savesInPlace);
+
+            doc->TextEditor2->setText ("a change");
+            pumpMessages();
+            ASSERT_TRUE (doc->hasChangedSinceSaved());
+
+            if (savesInPlace)
+            {
+                invoke (saveCommand, 100);
+                EXPECT_EQ (dialogs.count ("save"), 0);
+                MyFileReader reader;
+                ASSERT_TRUE (reader.read (file));
+                EXPECT_EQ (parseStoredDocument (reader.data.get()).ideas[1], "a change");
+                invoke (closeCommand, 100);
+                continue;
+            }
+
+            // Ctrl+S opens the chooser; cancelling it writes nothing.
+            invoke (saveCommand, 100);
+            EXPECT_EQ (dialogs.count ("save"), 1);
+            EXPECT_TRUE (holdsBytes (file, c.bytes));
+
+            // Yes at the close question opens the chooser too; cancelling keeps the document.
+            dialogs.yesNoCancelAnswers.push_back (1);
+            invoke (closeCommand, 100);
+            EXPECT_EQ (dialogs.count ("yesnocancel"), 1);
+            EXPECT_EQ (dialogs.count ("save"), 2);
+            EXPECT_TRUE (holdsBytes (file, c.bytes));
+            ASSERT_TRUE (window->getDocuments().contains (doc));
+
+            // Another file chosen in the chooser is written; the original stays as it was.
+            const auto chosen = folder.getChildFile ("chosen.sennic");
+            dialogs.fileAnswers.push_back (chosen);
+            invoke (saveCommand, 100);
+            EXPECT_TRUE (chosen.existsAsFile());
+            EXPECT_TRUE (doc->hasOwnFile);
+            EXPECT_TRUE (holdsBytes (file, c.bytes));
+
+            invoke (closeCommand, 100);
+        }
+    }
 }

@@ -295,3 +295,74 @@ TEST (DocumentFormat, DamagedSequenceLosesNothingAfterIt)
         }
     }
 }
+
+//==============================================================================
+// Whether a file held a whole document decides whether the document may be written
+// over it: only a text that reads back without loss counts.
+TEST (DocumentFormat, WholeDocumentsAreToldFromPartialOnes)
+{
+    const std::string prefix (handmadePrefix);
+    const std::string stored = prefix + handmadePayload;
+    const std::string text (handmadeText);
+
+    auto withLineBreaks = prefix;
+    for (size_t i = 0; i < std::strlen (handmadePayload); i += 76)
+        withLineBreaks += std::string (handmadePayload).substr (i, 76) + "\r\n";
+
+    auto replaced = [&] (const std::string& from, const std::string& to)
+    {
+        auto copy = text;
+        copy.replace (copy.find (from), from.size(), to);
+        return copy;
+    };
+
+    struct Case { const char* what; std::string data; bool whole; };
+    const Case cases[] =
+    {
+        { "stored form",                    stored, true },
+        { "document text without prefix",   text, true },
+        { "payload broken into lines",      withLineBreaks, true },
+        { "empty file",                     "", true },
+        { "no declaration, names in capitals, CR LF, no editor",
+          "<SENNIC>\r\n<TEXT ID=\"1\" DATA=\"x &AMP; y\"></TEXT>\r\n</SENNIC>\r\n", true },
+        { "plain text",                     "My precious notes\nline two\n", false },
+        { "wrong prefix",                   "https://sennic.example/?snc2" + std::string (handmadePayload), false },
+        { "prefix only",                    prefix, false },
+        { "payload with foreign bytes",     prefix + "!!" + handmadePayload, false },
+        { "lone last payload character",    stored + "Q", false },
+        { "NUL in the decoded text",        prefix + dvBase64UrlEncode (text.substr (0, 60) + std::string (1, '\0') + text.substr (60)), false },
+        { "NUL in the file",                stored + std::string (1, '\0') + "more", false },
+        { "text after the root",            text + "P.S.", false },
+        { "idea id 4",                      replaced ("<text id=\"2\"", "<text id=\"4\""), false },
+        { "idea given twice",               replaced ("<text id=\"2\"", "<text id=\"1\""), false },
+        { "text element without id",        replaced ("<text id=\"2\" ", "<text "), false },
+        { "section without data",           replaced (" data=\"line one", " value=\"line one"), false },
+        { "attributes in another order",    replaced ("<rule id=\"2\" data=\"3 3\">", "<rule data=\"3 3\" id=\"2\">"), false },
+        { "unknown element",                replaced ("<editor", "<note id=\"0\" data=\"x\"></note>\n  <editor"), false },
+        { "second editor",                  replaced ("</sennic>", "  <editor data=\"y\"></editor>\n</sennic>"), false },
+        { "words between the tags",         replaced ("\"></history>", "\">lost words</history>"), false },
+        { "self-closing element",           replaced ("data=\"4 5 4 5\"></rule>", "data=\"4 5 4 5\"/>"), false },
+        { "unknown entity",                 replaced ("&apos;", "&#39;"), false },
+        { "damaged UTF-8 in a value",       replaced ("K\xc3\xa4se", "K\xc3se"), false },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (parseStoredDocument (c.data.data(), c.data.size()).whole, c.whole) << c.what;
+
+    // Cut anywhere before its end, neither form is whole.
+    const auto rootEnd = text.find ("</sennic>") + std::strlen ("</sennic>");
+
+    for (size_t cut = 1; cut < rootEnd; ++cut)
+        ASSERT_FALSE (parseStoredDocument (text.c_str(), cut).whole) << "document text cut at " << cut;
+
+    for (size_t cut = prefix.size(); cut < stored.size() - 2; ++cut)
+        ASSERT_FALSE (parseStoredDocument (stored.c_str(), cut).whole) << "payload cut at " << cut;
+
+    // Whatever the writer writes is whole.
+    DocumentContents awkward = handmadeContents();
+    awkward.ideas[1] = juce::String::fromUTF8 ("\"&'<> &amp; &#65; \xe6\xad\x8c\r\n");
+    awkward.sections.add ("</editor></text></sennic>");
+    const auto written = buildStoredDocument (awkward);
+    EXPECT_TRUE (parseStoredDocument (written.data(), written.size()).whole);
+    EXPECT_TRUE (parseStoredDocument (buildStoredDocument ({}).c_str()).whole);
+}

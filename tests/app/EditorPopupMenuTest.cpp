@@ -165,8 +165,8 @@ TEST (IdeaPopupMenu, WordUnderTheMouse)
 
 TEST (IdeaPopupMenu, WordsOfAnyScriptStayWhole)
 {
-    // A word is a run of anything but white space and the punctuation at which the cut-up
-    // pane splits words: letters of every script, apostrophes, hyphens and "!" included.
+    // A word is a run of letters and digits of any script, accents written as combining
+    // marks included; every punctuation mark and symbol ends it, ASCII or not.
     ScriptedDialogs dialogs;
     RecordingLauncher browser;
     auto doc = makeNewDocument();
@@ -182,9 +182,20 @@ TEST (IdeaPopupMenu, WordsOfAnyScriptStayWhole)
         { "\xd1\x81\xd0\xbb\xd0\xbe\xd0\xb2\xd0\xbe, \xd0\xb4\xd0\xb5\xd0\xbb\xd0\xbe", 8, "\xd0\xb4\xd0\xb5\xd0\xbb\xd0\xbe" }, // Cyrillic
         { "\xe6\xad\x8c\xe8\xa9\x9e \xe6\x84\x9b", 0, "\xe6\xad\x8c\xe8\xa9\x9e" },           // CJK
         { "\xe6\xad\x8c\xe8\xa9\x9e \xe6\x84\x9b", 3, "" },                                  // a single character is no word
-        { "don't stop!", 1, "don't" },
-        { "don't stop!", 7, "stop!" },
-        { "mother-in-law", 9, "mother-in-law" },
+        { "\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac", 4,
+          "\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac" },                   // Ελληνικά
+        { "\xd0\xba\xd0\xb8\xd1\x80\xd0\xb8\xd0\xbb\xd0\xbb\xd0\xb8\xd1\x86\xd0\xb0", 0,
+          "\xd0\xba\xd0\xb8\xd1\x80\xd0\xb8\xd0\xbb\xd0\xbb\xd0\xb8\xd1\x86\xd0\xb0" },         // кириллица
+        { "\xe6\xbc\xa2\xe5\xad\x97", 1, "\xe6\xbc\xa2\xe5\xad\x97" },                                  // 漢字
+        { "cafe\xcc\x81 noir", 4, "cafe\xcc\x81" },                                       // an accent written as a combining mark
+        { "don't stop!", 1, "don" },                                                    // an apostrophe separates
+        { "don't stop!", 7, "stop" },
+        { "mother-in-law", 10, "law" },
+        { "mother-in-law", 9, "in" },                                                   // on the hyphen: the run that ends there
+        { "\xe2\x80\x9cquoted\xe2\x80\x9d", 1, "quoted" },                                // curly quotes separate too
+        { "\xe2\x80\x9cquoted\xe2\x80\x9d", 0, "" },
+        { "\xc2\xbfQu\xc3\xa9? \xc2\xa1S\xc3\xad!", 1, "Qu\xc3\xa9" },
+        { "rain \xe2\x80\x93 snow", 5, "" },                                            // a lone en dash is no word
         { "(rain),snow", 2, "rain" },                                                   // punctuation ends a word
         { "a,b", 0, "" },
     };
@@ -206,15 +217,16 @@ TEST (IdeaPopupMenu, WordsOfAnyScriptStayWhole)
     editor.performPopupMenuAction (1);
     ASSERT_EQ (browser.addresses.size(), 2u);
     EXPECT_EQ (browser.addresses[0], "http://" SENNIC_MAKER_HOST "/tools/sennic/search.html#http://" SENNIC_SEARCH_HOST
-                                     "/search?hl=en&lr=&as_qdr=all&q=caf%C3%A9+na%C3%AFve+Gr%C3%BC%C3%9Fe+don%27t+stop&btnG=Search");
+                                     "/search?hl=en&lr=&as_qdr=all&q=caf%C3%A9+na%C3%AFve+Gr%C3%BC%C3%9Fe+don+t+stop&btnG=Search");
     EXPECT_EQ (browser.addresses[1], "http://" SENNIC_MAKER_HOST "/tools/sennic/thesaurus.html#http://" SENNIC_THESAURUS_HOST
                                      "/browse/caf%C3%A9");
 }
 
-TEST (IdeaPopupMenu, IdeaAndCutUpPanesAgreeOnWords)
+TEST (IdeaPopupMenu, TheCutUpPaneKeepsItsOwnWordsAndBothSearchTheSame)
 {
-    // The same text in an idea pane and in the cut-up pane: a click on any cut-up word's place
-    // in the idea pane finds that word, and both panes search for the same words.
+    // The same text in an idea pane and in the cut-up pane. The idea pane's word is a run of
+    // letters and digits; the cut-up pane's is its grid's word, punctuation and all. The
+    // all-words search is the same from both.
     ScriptedDialogs dialogs;
     RecordingLauncher browser;
     auto doc = makeNewDocument();
@@ -234,17 +246,31 @@ TEST (IdeaPopupMenu, IdeaAndCutUpPanesAgreeOnWords)
         for (int j = 0; j < grid.getWordCount (i); ++j)
         {
             auto* cell = grid.getCell (i, j);
+            const auto cellWord = dvStringToJuceString (cell->word);
 
             if (cell->length < 2)
                 continue;
 
-            popupOnChar (idea, cell->textPosition + cell->length - 1);
-            EXPECT_EQ (idea.clickedWord, dvStringToJuceString (cell->word));
+            // the idea pane, clicked on the cell word's first character: its first run of letters and digits
+            juce::String run;
+            for (auto p = cellWord.getCharPointer(); ! p.isEmpty() && isLookUpWordCharacter (*p); ++p)
+                run += *p;
+
+            popupOnChar (idea, cell->textPosition);
+            EXPECT_EQ (idea.clickedWord, run.length() >= 2 ? run : juce::String()) << cellWord;
+
+            popupOnChar (cutUp, cell->textPosition);
+            EXPECT_EQ (cutUp.clickedWord, cellWord);
             ++cellsChecked;
         }
     }
 
     EXPECT_EQ (cellsChecked, 11);
+
+    popupOnChar (idea, idea.getText().indexOf ("don't"));
+    EXPECT_EQ (idea.clickedWord, "don");
+    popupOnChar (cutUp, cutUp.getText().indexOf ("don't"));
+    EXPECT_EQ (cutUp.clickedWord, "don't");
 
     browser.addresses.clear();
     popupOnChar (idea, 0);
@@ -253,8 +279,8 @@ TEST (IdeaPopupMenu, IdeaAndCutUpPanesAgreeOnWords)
     cutUp.performPopupMenuAction (5);
     ASSERT_EQ (browser.addresses.size(), 2u);
     EXPECT_EQ (browser.addresses[0], browser.addresses[1]);
-    EXPECT_TRUE (browser.addresses[0].contains ("q=caf%C3%A9+na%C3%AFve+Gr%C3%BC%C3%9Fe+don%27t+%CE%BB")) << browser.addresses[0];
-    EXPECT_TRUE (browser.addresses[0].endsWith ("+stop%21+mother-in-law+%3C3+x%26y&btnG=Search")) << browser.addresses[0];
+    EXPECT_TRUE (browser.addresses[0].contains ("q=caf%C3%A9+na%C3%AFve+Gr%C3%BC%C3%9Fe+don+t+%CE%BB")) << browser.addresses[0];
+    EXPECT_TRUE (browser.addresses[0].endsWith ("+stop+mother+in+law+3+x+y&btnG=Search")) << browser.addresses[0];
 }
 
 TEST (IdeaPopupMenu, SelectionsAndSearches)

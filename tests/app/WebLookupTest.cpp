@@ -113,6 +113,7 @@ TEST (WebLookup, WordLookupsComposeWholeAddresses)
           "http://" SENNIC_MAKER_HOST "/tools/sennic/search.html#http://" SENNIC_SEARCH_HOST
           "/search?hl=en&lr=&as_qdr=all&q=Gr%C3%BC%C3%9Fe&btnG=Search" },
         { WebAddresses::germanRhymeWordsLookupUrl, gruesse, "http://" SENNIC_RHYME_HOST "/?r=dv&l=de&m=words&s=Gr%C3%BC%C3%9Fe" },
+        // (the cut-up pane's words keep their punctuation)
         { WebAddresses::dictionaryLookupUrl, "don't",
           "http://" SENNIC_MAKER_HOST "/tools/sennic/dictionary.html#http://" SENNIC_DICTIONARY_HOST "/browse/don%27t" },
     };
@@ -138,25 +139,33 @@ TEST (WebLookup, MakerSiteOpensBare)
 
 TEST (WebLookup, SearchAllJoinsTheWords)
 {
-    // A word is what the cut-up pane takes as one: a run of anything but white space and
-    // the punctuation " ( ) * + , . / : ; = > ? [ \ ] and tab.
+    // A word is a run of letters and digits of any script; every punctuation mark, symbol
+    // and space separates, ASCII or not.
     struct Case { juce::String text; const char* query; };
 
     const Case cases[] =
     {
-        { "Hello, big  world!",         "Hello+big+world%21" },
+        { "Hello, big  world!",         "Hello+big+world" },
         { "",                           "" },
         { "  ,.;?()[]\"*+/:=> \t ",     "" },
-        { "don't stop",                 "don%27t+stop" },
-        { "mother-in-law a<b a>b",      "mother-in-law+a%3Cb+a+b" },
+        { "?!",                         "" },
+        { "don't stop",                 "don+t+stop" },
         { "4 4 4 4",                    "4+4+4+4" },
-        { "\n\nline one\r\nline_two\n", "line+one+line_two" },
+        { "mother-in-law a<b a>b",      "mother+in+law+a+b+a+b" },
+        { "\n\nline one\r\nline_two\n", "line+one+line+two" },
+        { "rain: \"snow\" & sun's ~ #1 @home 50% $5",  "rain+snow+sun+s+1+home+50+5" },
         { juce::String::fromUTF8 ("caf\xc3\xa9 na\xc3\xafve Gr\xc3\xbc\xc3\x9f" "e don't stop"),
-          "caf%C3%A9+na%C3%AFve+Gr%C3%BC%C3%9Fe+don%27t+stop" },
-        { juce::String::fromUTF8 ("\xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82, \xd1\x81\xd0\xbb\xd0\xbe\xd0\xb2\xd0\xbe"),   // Greek, Cyrillic
-          "%CE%BB%CF%8C%CE%B3%CE%BF%CF%82+%D1%81%D0%BB%D0%BE%D0%B2%D0%BE" },
-        { juce::String::fromUTF8 ("\xe6\xad\x8c\xe8\xa9\x9e\xe3\x80\x80\xe6\x84\x9b"),       // CJK; the ideographic space is no separator
-          "%E6%AD%8C%E8%A9%9E%E3%80%80%E6%84%9B" },
+          "caf%C3%A9+na%C3%AFve+Gr%C3%BC%C3%9Fe+don+t+stop" },
+        { juce::String::fromUTF8 ("\xe2\x80\x9cquoted\xe2\x80\x9d \xe2\x80\x93 \xe2\x80\x98it\xe2\x80\x99s\xe2\x80\xa6"),   // typographic punctuation
+          "quoted+it+s" },
+        { juce::String::fromUTF8 ("\xc2\xbfQu\xc3\xa9? \xc2\xa1S\xc3\xad! \xc2\xab\xc3\xa0 bient\xc3\xb4t\xc2\xbb \xe2\x82\xac" "5 \xc2\xa9"),
+          "Qu%C3%A9+S%C3%AD+%C3%A0+bient%C3%B4t+5" },
+        { juce::String::fromUTF8 ("\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac, \xd0\xba\xd0\xb8\xd1\x80\xd0\xb8\xd0\xbb\xd0\xbb\xd0\xb8\xd1\x86\xd0\xb0!"),   // Greek, Cyrillic
+          "%CE%95%CE%BB%CE%BB%CE%B7%CE%BD%CE%B9%CE%BA%CE%AC+%D0%BA%D0%B8%D1%80%D0%B8%D0%BB%D0%BB%D0%B8%D1%86%D0%B0" },
+        { juce::String::fromUTF8 ("\xe6\xbc\xa2\xe5\xad\x97\xe3\x80\x82\xe6\xad\x8c\xe8\xa9\x9e\xe3\x80\x80\xe6\x84\x9b"),   // CJK: full stop and ideographic space separate
+          "%E6%BC%A2%E5%AD%97+%E6%AD%8C%E8%A9%9E+%E6%84%9B" },
+        { juce::String::fromUTF8 ("cafe\xcc\x81 \xe0\xa4\xb9\xe0\xa4\xbf\xe0\xa4\x82\xe0\xa4\xa6\xe0\xa5\x80"),   // combining accent; Devanagari vowel signs
+          "cafe%CC%81+%E0%A4%B9%E0%A4%BF%E0%A4%82%E0%A4%A6%E0%A5%80" },
     };
 
     for (auto& c : cases)
@@ -246,7 +255,7 @@ TEST (WebLookup, TheLauncherHandsOverTheAddressAsComposed)
           "http://" SENNIC_MAKER_HOST "/tools/sennic/search.html#http://" SENNIC_SEARCH_HOST "/search?hl=en&lr=&as_qdr=all&q=rain&btnG=Search" },
         { [&] { openSearchAll (words); },
           "http://" SENNIC_MAKER_HOST "/tools/sennic/search.html#http://" SENNIC_SEARCH_HOST
-          "/search?hl=en&lr=&as_qdr=all&q=caf%C3%A9+na%C3%AFve+Gr%C3%BC%C3%9Fe+don%27t+stop&btnG=Search" },
+          "/search?hl=en&lr=&as_qdr=all&q=caf%C3%A9+na%C3%AFve+Gr%C3%BC%C3%9Fe+don+t+stop&btnG=Search" },
         { [] { openWordLookup (WebAddresses::germanRhymePhoneticLookupUrl, "Regen"); },
           "http://" SENNIC_RHYME_HOST "/?r=dv&l=de&m=phonetic&s=Regen" },
         { [] { openInBrowser (WebAddresses::makerSiteUrl); }, "http://" SENNIC_MAKER_HOST },

@@ -449,6 +449,75 @@ TEST (CutUp, CreateShowsTheCutUpAndCopiesIt)
     EXPECT_TRUE (doc->TextEditor1->getText().containsChar (0x201c));
 }
 
+// A rule typed into the box and not yet reported by JUCE (still in the box's editor, or
+// committed when the focus left it for the button) is the rule Create works under: the
+// cut-up, the pane and the clipboard all follow it, and the late report changes nothing.
+TEST (CutUp, CreateTakesTheRuleTypedInTheBox)
+{
+    ScriptedDialogs dialogs;
+    const juce::String idea ("the river runs cold beneath a silver moon I walk alone through streets of broken glass "
+                             "my heart beats slow");
+
+    const struct
+    {
+        const char* typed;
+        bool stillInTheEditor;
+        const char* shape;       // the grid's word counts after Create
+        const char* boxText;
+    }
+    cases[] =
+    {
+        { "2 2",     true,  "2 2",     "2 2" },
+        { "2 2",     false, "2 2",     "2 2" },
+        { "3 1 2",   true,  "3 1 2",   "3 1 2" },
+        { "4 5 4 5", false, "4 5 4 5", "4 5 4 5" },
+        { "no rule", true,  "4 4 4 4", "4 4 4 4" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.typed) + (c.stillInTheEditor ? ", still being typed" : ", focus gone"));
+        auto doc = makeNewDocument();
+        doc->TextEditor1->setText (idea, false);
+        doc->buttonClicked (doc->createCutUpButton.get());     // a first cut-up under "4 4 4 4"
+        pump();
+        ASSERT_EQ (gridShape (*doc), "4 4 4 4");
+
+        if (c.stillInTheEditor)
+        {
+            juce::Label* label = nullptr;
+            for (auto* child : doc->rulecombobox->getChildren())
+                if (auto* l = dynamic_cast<juce::Label*> (child))
+                    label = l;
+
+            ASSERT_NE (label, nullptr);
+            label->showEditor();
+            ASSERT_NE (label->getCurrentTextEditor(), nullptr);
+            label->getCurrentTextEditor()->setText (c.typed, false);
+        }
+        else
+        {
+            doc->rulecombobox->setText (c.typed, juce::sendNotificationAsync);   // reported on a later turn
+        }
+
+        doc->buttonClicked (doc->createCutUpButton.get());     // at once, before any report
+        const auto cutUp = doc->LyricsTextEditor->getText();
+
+        EXPECT_EQ (gridShape (*doc), c.shape);
+        EXPECT_EQ (doc->rulecombobox->getText(), c.boxText);
+        EXPECT_EQ (clipboard(), cutUp);
+
+        juce::StringArray lines;
+        lines.addTokens (cutUp.trim(), "\n", "");
+        EXPECT_EQ (lines.size(), juce::StringArray::fromTokens (c.shape, " ", "").size()) << cutUp;
+
+        pump (120);
+        EXPECT_EQ (doc->LyricsTextEditor->getText(), cutUp) << "the late report leaves the cut-up as it is";
+        EXPECT_EQ (gridShape (*doc), c.shape);
+        EXPECT_EQ (clipboard(), cutUp);
+    }
+}
+
 TEST (CutUp, ShowCutUpTextAndPositions)
 {
     ScriptedDialogs dialogs;
