@@ -2,6 +2,7 @@
 
 #include "BackgroundUpdateCheck.h"
 #include "DvContext.h"
+#include "EventLog.h"
 #include "InstanceHandOver.h"
 #include "InstanceLock.h"
 #include "sennic_Window.h"
@@ -62,9 +63,12 @@ void sennicApplication::initialise (const juce::String& commandLine)
     // start in between is lost.
     if (juce::JUCEApplicationBase::createInstance == &createSennicApplication)
     {
+        EventLog::add ("start", commandLine);
+
        #if JUCE_LINUX
         if (handOverToRunningInstance())
         {
+            EventLog::add ("handed-over", commandLine);
             quit();
             return;
         }
@@ -79,6 +83,7 @@ void sennicApplication::initialise (const juce::String& commandLine)
         });
     }
 
+    EventLog::watchWindows();
     context = std::make_unique<DvContext> ("Sennic", false);
     window = std::make_unique<sennic_Window> (context.get());
 
@@ -100,6 +105,8 @@ void sennicApplication::initialise (const juce::String& commandLine)
 
 void sennicApplication::shutdown()
 {
+    EventLog::add ("quit");
+    EventLog::stopWatchingWindows();
     updateCheck.reset();
     handOver.reset();
     window.reset();

@@ -4,6 +4,7 @@
 #include "sennicComponent.h"
 
 #include "DocumentFormat.h"
+#include "EventLog.h"
 #include "LineRules.h"
 #include "MyFileReader.h"
 #include "sennic_MultiDocumentPanel.h"
@@ -184,6 +185,7 @@ bool sennicComponent::loadFromFile (const juce::File& file)
 
     attachEditorListeners();
     setChangedFlag (false);
+    EventLog::add ("document opened", file.getFullPathName());
     return true;
 }
 
@@ -251,6 +253,7 @@ juce::Result sennicComponent::saveDocument (const juce::File& file)
 
     documentName = nameWithoutExtension (documentPath);
     setName (documentName);
+    EventLog::add ("document saved", file.getFullPathName());
     return juce::Result::ok();
 }
 
