@@ -91,7 +91,13 @@ namespace
 
         ~WindowWatcher() override
         {
+            // The program is quitting: what is still on the screen goes with it.
             stopTimer();
+            check();
+
+            for (auto& s : seen)
+                EventLog::add ("window gone", s.title);
+
             juce::Desktop::getInstance().removeFocusChangeListener (this);
         }
 
