@@ -337,9 +337,14 @@ pixel() {
     done
 }
 
-# sennic_pixel X Y: the colour at a point of the main window.
+# sennic_pixel X Y [X Y ...]: the colour at points of the main window.
 sennic_pixel() {
-    pixel "$((WIN_X + $1))" "$((WIN_Y + $2))"
+    local points=()
+    while [ $# -ge 2 ]; do
+        points+=("$((WIN_X + $1))" "$((WIN_Y + $2))")
+        shift 2
+    done
+    pixel "${points[@]}"
 }
 
 # sennic_shot NAME: a screenshot of the whole screen as NAME.png in the artifact folder.
