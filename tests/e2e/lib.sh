@@ -779,7 +779,8 @@ sennic_chooser_name_is() {
 }
 
 # sennic_choose_file TITLE PATH: waits for the chooser with that title (since the mark),
-# chooses PATH in it and waits for it to go; the mark is left before the last Return. False (no failure) when no chooser showed;
+# chooses PATH in it and waits for it to go (or for the overwrite warning over it); the
+# mark is left before the last Return. False (no failure) when no chooser showed;
 # a failure when it would not take the path.
 sennic_choose_file() {
     local title=$1 path=$2
@@ -792,21 +793,22 @@ sennic_choose_file() {
         e2e_report "chooser did not take $path"
         return 1
     fi
+    # The second is confirmed by the chooser going, or by JUCE's overwrite warning over it.
+    local taken
+    taken="^window (gone $(e2e_literal "$title")|shown $(e2e_literal "$SENNIC_OVERWRITE_TITLE"))\$"
     event_mark
     local kept=$E2E_MARK
     xdotool key Return
-    if wait_event "^window gone $(e2e_literal "$title")\$" 10; then
-        E2E_MARK=$kept      # what the choice did may come before or after the chooser goes
-        return 0
+    if ! wait_event "$taken" 10; then
+        # Still there: the Return went elsewhere (a window manager's focus); given again.
+        if [ -n "$(sennic_window_named "$title")" ] && ! seen_event "$taken"; then
+            echo "$E2E_NAME: the chooser stayed after Return; once more" >&2
+            DIALOG=$(sennic_window_named "$title")
+            sennic_dialog_key Return
+        fi
+        expect_event "$taken" 10 "the chooser '$title' did not take $path" || return 1
     fi
-    # Still there: the Return went elsewhere (a window manager's focus); given again.
-    if [ -n "$(sennic_window_named "$title")" ] && ! seen_event "^window gone $(e2e_literal "$title")\$"; then
-        echo "$E2E_NAME: the chooser stayed after Return; once more" >&2
-        DIALOG=$(sennic_window_named "$title")
-        sennic_dialog_key Return
-    fi
-    expect_event "^window gone $(e2e_literal "$title")\$" 10 "the chooser '$title' did not take $path" || return 1
-    E2E_MARK=$kept
+    E2E_MARK=$kept      # what the choice did may come before or after the chooser goes
 }
 
 #------------------------------------------------------------------------------
