@@ -14,34 +14,31 @@ IDEA2="my heart sings \"along\" the moonlit road & again"
 sennic_start_ready || e2e_finish
 
 # Ideas.
-sennic_click_design 24 48 216 136
+sennic_click_pane TextEditor1 24 48 216 136 || e2e_finish
 sennic_type "$IDEA1"
-sennic_click_design 24 192 216 136
+sennic_click_pane TextEditor2 24 192 216 136 || e2e_finish
 sennic_type "$IDEA2"
 
 # Create Cut-Up, then Add it as a section.
+event_mark
 sennic_click_design 272 80 160 32
-sleep 0.5
+expect_event '^cutup ' 10 "Create Cut-Up made no cut-up"
 cutup=$(sennic_clipboard)
 printf '%s\n' "$cutup" >"$ARTIFACTS/cutup.txt"
 check "no cut-up on the clipboard" [ -n "$cutup" ]
+event_mark
 sennic_click_design 456 291 56 24
-sleep 0.3
+expect_event '^section added ' 10 "Add made no section"
 sennic_shot written
 
 #------------------------------------------------------------------------------
-# Save (Ctrl+S): a document without a file of its own asks for one in the chooser.
-sennic_key ctrl+s
-sennic_expect_dialog "$SENNIC_SAVE_TITLE" 10 || { sennic_shot no-chooser; e2e_finish; }
-sleep 0.5
-sennic_shot save-chooser
+# Save (Ctrl+S): a document without a file of its own asks for one in the chooser, which
+# takes a full path in place of the proposed name.
 target="$HOME/my songs/first song.sennic"
 mkdir -p "$HOME/my songs"
-# A full path in place of the proposed name.
-sennic_chooser_type "$target"
-sennic_shot save-chooser-filled
-sennic_chooser_confirm
-e2e_wait_until 5 test -f "$target"
+sennic_command ctrl+s Save || e2e_finish
+sennic_choose_file "$SENNIC_SAVE_TITLE" "$target" || { fail "no save chooser that took $target"; e2e_finish; }
+expect_event "^document saved $(e2e_literal "$target")\$" 20 "the chosen file was not written"
 sennic_shot saved
 
 check "the chosen file was not written" [ -f "$target" ]
@@ -61,51 +58,49 @@ if [ -f "$target" ]; then
     check "cut-up line" grep -q '^  <editor data="' <<<"$text"
 fi
 
-
 #------------------------------------------------------------------------------
 # Close (Ctrl+W): saved, so it closes without asking.
-sennic_key ctrl+w
-sleep 0.7
+sennic_command ctrl+w Close
+expect_event '^document closed first song$' 10 "the saved document did not close"
+check "closing a saved document asked a question" eval '! seen_event "^window shown"'
 sennic_shot closed
-check "the document is still shown after closing" [ "$(sennic_pixel 420 300)" != "#FCEFEF" ]
 
 # Reopen from File > Recent Files (its first entry is the file just saved).
 sennic_menu 0
-sleep 0.4
 sennic_shot file-menu
-xdotool key Down Down Down
-sleep 0.2
-xdotool key Right
-sleep 0.4
+event_mark
+xdotool key --delay 60 Down Down Down Right
+expect_event '^window shown menu$' 10 "Recent Files showed no list"
 sennic_shot recent-files
-xdotool key Return
-sleep 1
+sennic_menu_keys Return
+expect_event "^document opened $(e2e_literal "$target")\$" 20 "the recent file was not opened" || e2e_finish
 sennic_shot reopened
 
 unset DOC_SX
 sennic_locate_document || e2e_finish
 
 # Read back each pane through the clipboard: select all, copy.
-echo -n "" | xclip -selection clipboard
-got1=$(sennic_copy_pane 24 48 216 136)
-got2=$(sennic_copy_pane 24 192 216 136)
+got1=$(sennic_copy_pane TextEditor1 24 48 216 136)
+got2=$(sennic_copy_pane TextEditor2 24 192 216 136)
 check "first idea came back as '$got1'" [ "$got1" = "$IDEA1" ]
 check "second idea came back as '$got2'" [ "$got2" = "$IDEA2" ]
 
 # The cut-up pane shows the cut-up again (words, in order).
-gotcut=$(sennic_copy_pane 448 24 352 176)
+gotcut=$(sennic_copy_pane LyricsTextEditor 448 24 352 176)
 check "cut-up came back as '$gotcut', not '$cutup'" \
     [ "$(printf '%s' "$gotcut" | tr -s ' \n' ' ' | sed 's/ $//')" = "$(printf '%s' "$cutup" | tr -s ' \n' ' ' | sed 's/ $//')" ]
 
 # The section is back: empty the cut-up pane, select the section's row and Edit takes
 # the section into the pane (no question while the pane is empty).
-sennic_click_design 448 24 352 176
+sennic_click_pane LyricsTextEditor 448 24 352 176
 xdotool key ctrl+a Delete
-sleep 0.2
 sennic_click_design 312 328 488 16
+event_mark
 sennic_click_design 592 291 56 24
-sleep 0.5
-gotsection=$(sennic_copy_pane 448 24 352 176)
+edit_mark=$E2E_MARK
+gotsection=$(sennic_copy_pane LyricsTextEditor 448 24 352 176)
+E2E_MARK=$edit_mark
+check "Edit asked a question with the cut-up pane empty" eval '! seen_event "^window shown This will overwrite"'
 check "section came back as '$gotsection'" \
     [ "$(printf '%s' "$gotsection" | tr -s ' \n' ' ' | sed 's/ $//')" = "$(printf '%s' "$cutup" | tr -s ' \n' ' ' | sed 's/ $//')" ]
 sennic_shot found-back
