@@ -29,6 +29,7 @@
 #   count_events PATTERN             # how many came since the mark
 #   last_event PATTERN               # the last such event of the program, wherever it is
 #   wait_event_since_start PATTERN [S]   # wait_event from the program's start, not the mark
+#   event_seconds PATTERN_A PATTERN_B    # seconds between two events, by the program's clock
 #
 # Screen:
 #   pixel X Y [X Y ...]              # "#RRGGBB" of screen points, read one point each
@@ -295,6 +296,19 @@ last_event() {
     local found
     found=$(e2e_find_event 0 "$1" last)
     [ -n "$found" ] && printf '%s\n' "${found#*$'\t'}"
+}
+
+# event_seconds PATTERN_A PATTERN_B: the seconds between the program's first event that
+# matches A since its start and its first one after that which matches B, by the
+# program's own clock.
+event_seconds() {
+    FROM=$SENNIC_START_MARK PID=$E2E_PID A=$1 B=$2 awk '
+        NR > ENVIRON["FROM"] && (ENVIRON["PID"] == "" || $2 == ENVIRON["PID"]) {
+            text = $0
+            sub (/^[^ ]* [^ ]* /, "", text)
+            if (a == "" && text ~ ENVIRON["A"]) a = $1
+            else if (a != "" && text ~ ENVIRON["B"]) { printf "%.3f\n", $1 - a; exit }
+        }' "$E2E_EVENTS"
 }
 
 # wait_event_since_start PATTERN [SECONDS]: wait_event from the program's start rather than
