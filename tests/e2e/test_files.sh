@@ -65,14 +65,30 @@ expect_event '^document closed first song$' 10 "the saved document did not close
 check "closing a saved document asked a question" eval '! seen_event "^window shown"'
 sennic_shot closed
 
-# Reopen from File > Recent Files (its first entry is the file just saved).
-sennic_menu 0
-sennic_shot file-menu
-event_mark
-xdotool key --delay 60 Down Down Down Right
-expect_event '^window shown menu$' 10 "Recent Files showed no list"
-sennic_shot recent-files
-sennic_menu_keys Return
+# Reopen from File > Recent Files (its first entry is the file just saved). A JUCE menu
+# closes itself when the program loses the keyboard; when it went before its list
+# showed, nothing was chosen and it is opened again.
+reopen_recent() {
+    local attempt
+    for attempt in 1 2 3; do
+        sennic_focus
+        sennic_menu 0 || return 1
+        sennic_shot file-menu
+        event_mark
+        xdotool key --delay 60 Down Down Down Right
+        if wait_event '^window (shown|gone) menu$' 10 && [ "$E2E_EVENT" = "window shown menu" ]; then
+            sennic_shot recent-files
+            sennic_menu_keys Return
+            return 0
+        fi
+        echo "$E2E_NAME: the File menu went before Recent Files showed its list (attempt $attempt)" >&2
+        e2e_wait_until 10 eval '! seen_event "^window shown menu$" || seen_event "^window gone menu$"'
+    done
+    fail "Recent Files showed no list"
+    e2e_report "Recent Files showed no list"
+    return 1
+}
+reopen_recent || e2e_finish
 expect_event "^document opened $(e2e_literal "$target")\$" 20 "the recent file was not opened" || e2e_finish
 sennic_shot reopened
 
