@@ -138,11 +138,18 @@ namespace
         std::vector<Seen> seen;
         juce::String lastFocus;
 
+        /** On the desktop and visible, by JUCE's own flags: asking the X server (as
+            isShowing does about a minimised window) would pull input into Xlib's queue. */
+        static bool isUp (const juce::Component& c)
+        {
+            return c.isOnDesktop() && c.isVisible();
+        }
+
         void check()
         {
             for (auto it = seen.begin(); it != seen.end();)
             {
-                if (it->component == nullptr || ! it->component->isShowing())
+                if (it->component == nullptr || ! isUp (*it->component))
                 {
                     EventLog::add ("window gone", it->title);
                     it = seen.erase (it);
@@ -159,7 +166,7 @@ namespace
             {
                 auto* component = desktop.getComponent (i);
 
-                if (component == nullptr || ! component->isShowing())
+                if (component == nullptr || ! isUp (*component))
                     continue;
 
                 const bool known = std::any_of (seen.begin(), seen.end(),

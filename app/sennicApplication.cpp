@@ -5,6 +5,7 @@
 #include "EventLog.h"
 #include "InstanceHandOver.h"
 #include "InstanceLock.h"
+#include "QueuedInputDispatcher.h"
 #include "sennic_Window.h"
 
 namespace
@@ -84,6 +85,7 @@ void sennicApplication::initialise (const juce::String& commandLine)
     }
 
     EventLog::watchWindows();
+    QueuedInputDispatcher::start();
     context = std::make_unique<DvContext> ("Sennic", false);
     window = std::make_unique<sennic_Window> (context.get());
 
@@ -107,6 +109,7 @@ void sennicApplication::shutdown()
 {
     EventLog::add ("quit");
     EventLog::stopWatchingWindows();
+    QueuedInputDispatcher::stop();
     updateCheck.reset();
     handOver.reset();
     window.reset();
