@@ -177,9 +177,10 @@ about_box_then_close() {
         sennic_shot "$mode-$step-about-before-$key"
         event_mark
         sennic_key "$key"
-        expect_event '^about gone' 20 "$mode: $key did not take the About box away"
-        check "$mode: the About box went by '${E2E_EVENT#about gone }', not by the key $key" \
-            [ "${E2E_EVENT#about gone key}" != "$E2E_EVENT" ]
+        if expect_event '^about gone' 20 "$mode: $key did not take the About box away"; then
+            check "$mode: the About box went by '${E2E_EVENT#about gone }', not by the key $key" \
+                [ "${E2E_EVENT#about gone key}" != "$E2E_EVENT" ]
+        fi
         sennic_shot "$mode-$((step + 1))-about-after-$key"
         step=$((step + 2))
     done
