@@ -3,6 +3,7 @@
 #include "BinaryData.h"
 #include "BuiltInPictures.h"
 #include "DvSplashScreen_Sennic.h"
+#include "EventLog.h"
 #include "FileCommandMessage.h"
 #include "WebAddresses.h"
 #include "WebLookup.h"
@@ -86,6 +87,7 @@ void ContentComp::newDocument()
 
     document->attachEditorListeners();
     document->setChangedFlag (false);
+    EventLog::add ("document new", document->getName());
 }
 
 void ContentComp::showSplashScreen (int minimumTimeMs)
@@ -257,6 +259,9 @@ bool ContentComp::perform (const InvocationInfo& info)
 {
     juce::Component* active = (owner != nullptr && owner->panel != nullptr) ? owner->panel->getActiveDocument()
                                                                            : nullptr;
+
+    if (owner != nullptr && owner->commandManager != nullptr)
+        EventLog::add ("command", owner->commandManager->getNameOfCommand (info.commandID));
 
     switch (info.commandID)
     {

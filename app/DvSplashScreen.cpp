@@ -1,5 +1,9 @@
 #include "DvSplashScreen.h"
 
+#include "EventLog.h"
+
+#include <limits>
+
 DvSplashScreen::DvSplashScreen (juce::Component* parentToUse, IDvSplashScreenListener* listenerToTell)
     : parent (parentToUse), listener (listenerToTell)
 {
@@ -9,6 +13,9 @@ DvSplashScreen::DvSplashScreen (juce::Component* parentToUse, IDvSplashScreenLis
 
 DvSplashScreen::~DvSplashScreen()
 {
+    if (! dismissed)
+        EventLog::add (eventName + " gone", "deleted");
+
     if (listener != nullptr)
         listener->splashScreenClosed();
 
@@ -37,6 +44,8 @@ void DvSplashScreen::show (const juce::String& title, int width, int height, int
     repaint();
 
     earliestDeletionTime = juce::Time::getCurrentTime() + juce::RelativeTime::milliseconds (minimumTimeMs);
+    eventName = minimumTimeMs == std::numeric_limits<int>::max() ? "about" : "splash";
+    EventLog::add (eventName + " shown");
     startTimer (tickIntervalMs);
     holdKeys();
 }
@@ -52,6 +61,7 @@ void DvSplashScreen::holdKeys()
         return;
 
     enterModalState (true);
+    EventLog::add (eventName + " holds-keys");
 }
 
 bool DvSplashScreen::canModalEventBeSentToComponent (const juce::Component* target)
@@ -79,25 +89,27 @@ void DvSplashScreen::paint (juce::Graphics& g)
 
 void DvSplashScreen::mouseDown (const juce::MouseEvent&)
 {
-    dismiss();
+    dismiss ("click");
 }
 
-bool DvSplashScreen::keyPressed (const juce::KeyPress&)
+bool DvSplashScreen::keyPressed (const juce::KeyPress& key)
 {
-    dismiss();
+    dismiss ("key " + key.getTextDescription());
     return true;
 }
 
 void DvSplashScreen::timerCallback()
 {
     if (juce::Time::getCurrentTime() > earliestDeletionTime)
-        dismiss();
+        dismiss ("timer");
     else
         holdKeys();
 }
 
-void DvSplashScreen::dismiss()
+void DvSplashScreen::dismiss (const juce::String& reason)
 {
+    dismissed = true;
+    EventLog::add (eventName + " gone", reason);
     stopTimer();
     exitModalState (0);
 

@@ -58,8 +58,8 @@ public:
     static constexpr int tickIntervalMs = 200;
 
 protected:
-    /** Removes the splash from its parent and deletes it. */
-    void dismiss();
+    /** Removes the splash from its parent and deletes it; the reason goes to the event log. */
+    void dismiss (const juce::String& reason);
 
     /** Takes every key of the window (see canModalEventBeSentToComponent), unless it
         already does, is not on the screen, or a box or menu in front holds the keys. */
@@ -69,6 +69,8 @@ protected:
 
 private:
     juce::Time earliestDeletionTime;
+    juce::String eventName { "splash" };   // "about" for a splash that stays until dismissed
+    bool dismissed = false;
     juce::Component* parent = nullptr;
     IDvSplashScreenListener* listener = nullptr;
 

@@ -1,5 +1,6 @@
 #include "lyricTextEditor.h"
 #include "sennicComponent.h"
+#include "EventLog.h"
 #include "LongWords.h"
 #include "LookUpMenu.h"
 #include "WebLookup.h"
@@ -311,4 +312,5 @@ void lyricTextEditor::toggleClickedLock()
     juce::TextEditor::insertTextAtCaret (dvStringToJuceString (clickedCell->word));
 
     setFont (plainFont());
+    EventLog::add (clickedCell->locked == 1 ? "word locked" : "word unlocked", dvStringToJuceString (clickedCell->word));
 }

@@ -2,8 +2,10 @@
 
 #include "BackgroundUpdateCheck.h"
 #include "DvContext.h"
+#include "EventLog.h"
 #include "InstanceHandOver.h"
 #include "InstanceLock.h"
+#include "QueuedInputDispatcher.h"
 #include "sennic_Window.h"
 
 #include <cstdio>
@@ -86,9 +88,12 @@ void sennicApplication::initialise (const juce::String& commandLine)
     // start in between is lost.
     if (juce::JUCEApplicationBase::createInstance == &createSennicApplication)
     {
+        EventLog::add ("start", commandLine);
+
        #if JUCE_LINUX
         if (handOverToRunningInstance())
         {
+            EventLog::add ("handed-over", commandLine);
             quit();
             return;
         }
@@ -113,6 +118,8 @@ void sennicApplication::initialise (const juce::String& commandLine)
         return;
     }
 
+    EventLog::watchWindows();
+    QueuedInputDispatcher::start();
     context = std::make_unique<DvContext> ("Sennic", false);
     window = std::make_unique<sennic_Window> (context.get());
 
@@ -145,6 +152,9 @@ void sennicApplication::initialise (const juce::String& commandLine)
 
 void sennicApplication::shutdown()
 {
+    EventLog::add ("quit");
+    EventLog::stopWatchingWindows();
+    QueuedInputDispatcher::stop();
     updateCheck.reset();
     handOver.reset();
     window.reset();

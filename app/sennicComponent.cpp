@@ -1,6 +1,7 @@
 #include "sennicComponent.h"
 #include "LineRules.h"
 #include "Dialogs.h"
+#include "EventLog.h"
 
 #include "ClipboardText.h"
 #include "DvStringJuce.h"
@@ -171,6 +172,7 @@ sennicComponent::sennicComponent()
 
 sennicComponent::~sennicComponent()
 {
+    EventLog::add ("document closed", documentName);
     ideasGroup = nullptr;
     cutUpsGroup = nullptr;
     sectionsGroup = nullptr;
@@ -290,6 +292,7 @@ void sennicComponent::buttonClicked (juce::Button* button)
             LyricsTextEditor->showCutUp();
             storeCutUp (false, false);
             std::free (cutUp);
+            EventLog::add ("cutup", LyricsTextEditor->getText());
         }
     }
     else if (button == replaceButton.get())
@@ -436,6 +439,8 @@ void sennicComponent::applyRule (const juce::String& rule)
         engine.grid.setLineCount (lineCount);
         LyricsTextEditor->showCutUp();
     }
+
+    EventLog::add ("rule", rule);
 }
 
 void sennicComponent::takeTypedRule()
@@ -507,6 +512,8 @@ void sennicComponent::storeCutUp (bool add, bool replace)
         list.updateContent();
         list.selectRow (list.items.size() - 1, false, true);
     }
+
+    EventLog::add ("section added", text);
 }
 
 void sennicComponent::editSelectedSection()

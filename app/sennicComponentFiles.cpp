@@ -5,6 +5,7 @@
 
 #include "Dialogs.h"
 #include "DocumentFormat.h"
+#include "EventLog.h"
 #include "LineRules.h"
 #include "MyFileReader.h"
 #include "sennic_MultiDocumentPanel.h"
@@ -193,6 +194,7 @@ bool sennicComponent::loadFromFile (const juce::File& file)
 
     attachEditorListeners();
     setChangedFlag (false);
+    EventLog::add ("document opened", file.getFullPathName());
     return true;
 }
 
@@ -260,6 +262,7 @@ juce::Result sennicComponent::saveDocument (const juce::File& file)
 
     documentName = nameWithoutExtension (documentPath);
     setName (documentName);
+    EventLog::add ("document saved", file.getFullPathName());
     return juce::Result::ok();
 }
 

@@ -1,21 +1,61 @@
 #!/usr/bin/env bash
 # Shared helpers for the end-to-end scenarios: the real sennic under the X server of
-# scripts/with-xvfb.sh, driven with xdotool as a user would.
+# scripts/with-xvfb.sh, driven with real keys and clicks (xdotool) as a user would.
+#
+# The scenarios never guess the program's state from one look at the screen, and never
+# sleep a fixed time for it. The program writes what it does to an event log (the file
+# SENNIC_EVENT_LOG names: $E2E_EVENTS, events.log in the artifact folder; app/EventLog.h
+# lists the events), and every wait is for an event, a window or a file, with a bound.
+# Each click or key is confirmed by its effect; it is repeated only where the effect is
+# absent and a second one cannot do harm. A failure prints the last events and leaves a
+# screenshot in the artifact folder.
 #
 #   source "$(dirname "$0")/lib.sh"
-#   e2e_setup startup "$@"          # <path-to-sennic> <artifact-dir>; temporary HOME
-#   sennic_start [args]             # the program in the background ($SENNIC_PID)
-#   sennic_wait_window              # $WINDOW, $WIN_X, $WIN_Y, $WIN_W, $WIN_H
-#   sennic_wait_splash_gone
-#   sennic_key ctrl+n; sennic_type "words"; sennic_click_design 24 48 216 136
-#   sennic_clipboard; sennic_shot main-window
-#   sennic_quit                     # Ctrl+Q; $SENNIC_STATUS holds the exit code
-#   e2e_finish
+#   e2e_setup NAME "$@"              # <path-to-sennic> <artifact-dir>; temporary HOME, event log
+#   sennic_start_ready [ARGS]        # started, window found, start-up picture gone, document located
+#   sennic_start [ARGS]; sennic_wait_window [S]; sennic_wait_splash_gone [S]; sennic_locate_document
+#   sennic_quit [S]                  # Ctrl+Q ("command Exit") and the end; $SENNIC_STATUS holds the code
+#   sennic_stop; sennic_wait_exit [S]; e2e_finish
+#   e2e_bare_and_under_wm FUNCTION   # "FUNCTION bare" on the bare server, then "FUNCTION openbox"
 #
-#   sennic_start_ready              # started, window found, splash gone, document located
-#   sennic_expect_dialog "$SENNIC_SAVE_TITLE"; sennic_dialog_key Escape
-#   sennic_choose_file "$SENNIC_OPEN_TITLE" "$HOME/notes.txt"
-#   e2e_bare_and_under_wm part      # part bare; part openbox (under a window manager)
+# Events: lines "<seconds> <pid> <event> [detail]" of the program started last ($E2E_PID).
+# A PATTERN is an extended regular expression on "<event> [detail]"; e2e_literal TEXT makes
+# one that matches TEXT exactly.
+#   event_mark                       # later waits look only at events from here on
+#   wait_event PATTERN [S]           # true once such an event came; $E2E_EVENT holds it, the
+#                                    # mark moves past it (so waits in a row follow the order)
+#   expect_event PATTERN [S] [WHAT]  # wait_event, failing with a report when none comes
+#   seen_event PATTERN               # such an event came since the mark (no wait)
+#   count_events PATTERN             # how many came since the mark
+#   last_event PATTERN               # the last such event of the program, wherever it is
+#   wait_event_since_start PATTERN [S]   # wait_event from the program's start, not the mark
+#   event_seconds PATTERN_A PATTERN_B    # seconds between two events, by the program's clock
+#
+# Screen:
+#   pixel X Y [X Y ...]              # "#RRGGBB" of screen points, read one point each
+#   sennic_pixel X Y                 # a point of the main window ($WIN_X, $WIN_Y)
+#   wait_window TITLE [S]            # a visible window with that exact title; $DIALOG
+#   wait_window_gone TITLE [S]
+#   sennic_shot NAME                 # a screenshot for the artifacts, never used for a decision
+#   e2e_report WHAT                  # the last events and a screenshot, after a failure
+#
+# Input (design bounds X Y W H are those of the 825 x 500 document design):
+#   sennic_command KEYS NAME         # a command's key to the main window; waits for "command NAME"
+#   sennic_click_pane NAME X Y W H   # clicks a pane; waits until it has the keyboard focus
+#   sennic_copy_pane NAME X Y W H    # a pane's whole text, through the clipboard
+#   sennic_click_design X Y W H [BUTTON]; sennic_click X Y [BUTTON]
+#   sennic_key KEYS...; sennic_type TEXT   # keys to the main window (X keeps them in order
+#                                          # with the clicks before and after them)
+#   sennic_menu INDEX                # opens File (0), Options (1) or Help (2); waits for the menu
+#   sennic_menu_keys KEYS...         # keys to the open menu; waits for it to close
+#   sennic_menu_click X Y            # a click on an item of the open menu (window point)
+#
+# Boxes and file choosers, by their titles:
+#   sennic_expect_dialog TITLE [S]   # the program shows it and X maps it; $DIALOG
+#   sennic_find_dialog TITLE [S]     # the same without a failure when none comes
+#   sennic_dialog_key KEYS...        # keys to the box in $DIALOG
+#   sennic_answer TITLE KEYS...      # keys to the box until it goes ("window gone TITLE")
+#   sennic_choose_file TITLE PATH    # a full path typed into JUCE's chooser, confirmed
 #
 # Each scenario runs in mount and network namespaces of its own where the machine lets
 # it (as root, or where user namespaces are allowed): a private /var/tmp and runtime
@@ -29,6 +69,12 @@ E2E_FAILURES=0
 SENNIC_PID=
 SENNIC_STATUS=
 WINDOW=
+E2E_EVENTS=
+E2E_MARK=0
+E2E_EVENT=
+E2E_PID=
+SENNIC_START_MARK=0
+E2E_REPORTS=0
 
 #------------------------------------------------------------------------------
 # e2e_setup NAME SENNIC [ARTIFACT_DIR]
@@ -64,6 +110,12 @@ e2e_setup() {
             waited=$((waited + 1))
         done
     fi
+
+    E2E_EVENTS=$ARTIFACTS/events.log
+    : >"$E2E_EVENTS"
+    export SENNIC_EVENT_LOG=$E2E_EVENTS
+    E2E_PIXEL=${SENNIC_E2E_PIXEL:-$(dirname "$SENNIC")/tests/e2e/pixel}
+    [ -x "$E2E_PIXEL" ] || E2E_PIXEL=
 
     E2E_REAL_HOME=${HOME:-}
     export HOME=$(mktemp -d /tmp/sennic-e2e-home.XXXXXX)
@@ -137,13 +189,205 @@ e2e_finish() {
 # e2e_wait_until SECONDS COMMAND...: polls the command until it succeeds; false when it
 # still fails after SECONDS (a fraction of a second too).
 e2e_wait_until() {
-    local limit=$1 start
+    local limit_us start=${EPOCHREALTIME/[.,]/}
+    limit_us=$(e2e_us "$1")
     shift
-    start=$(date +%s.%N)
     until "$@"; do
-        [ "$(echo "$(date +%s.%N) - $start < $limit" | bc)" = 1 ] || return 1
-        sleep 0.1
+        [ $(( ${EPOCHREALTIME/[.,]/} - start )) -lt "$limit_us" ] || return 1
+        sleep 0.05
     done
+}
+
+# e2e_us SECONDS: the microseconds in a number of seconds such as 3 or 1.5.
+e2e_us() {
+    local whole=${1%%.*} fraction=
+    [[ $1 == *.* ]] && fraction=${1#*.}
+    fraction=${fraction}000000
+    echo $(( 10#${whole:-0} * 1000000 + 10#${fraction:0:6} ))
+}
+
+# e2e_seconds_since START: the seconds since START (a value of $EPOCHREALTIME), as 1.234.
+e2e_seconds_since() {
+    local us=$(( ${EPOCHREALTIME/[.,]/} - ${1/[.,]/} ))
+    printf '%d.%03d' $((us / 1000000)) $((us % 1000000 / 1000))
+}
+
+#------------------------------------------------------------------------------
+# The program's events (app/EventLog.h).
+
+# e2e_literal TEXT: an extended regular expression that matches TEXT exactly.
+e2e_literal() {
+    printf '%s' "$1" | sed 's/[][\.^$*+?(){}|/]/\\&/g'
+}
+
+# e2e_find_event FROM PATTERN [LAST]: "NUMBER<tab>EVENT" of the first event after line FROM
+# (of the program $E2E_PID, when set) that matches PATTERN; with LAST, of the last one.
+e2e_find_event() {
+    [ -n "$E2E_EVENTS" ] && [ -f "$E2E_EVENTS" ] || return 0
+    FROM=$1 PAT=$2 PID=$E2E_PID LAST=${3:-} awk '
+        NR > ENVIRON["FROM"] && (ENVIRON["PID"] == "" || $2 == ENVIRON["PID"]) {
+            text = $0
+            sub (/^[^ ]* [^ ]* /, "", text)
+            if (text ~ ENVIRON["PAT"]) {
+                found = NR "\t" text
+                if (ENVIRON["LAST"] == "") { print found; exit }
+            }
+        }
+        END { if (ENVIRON["LAST"] != "" && found != "") print found }' "$E2E_EVENTS"
+}
+
+# count_events PATTERN: how many events after the mark match.
+count_events() {
+    [ -f "$E2E_EVENTS" ] || { echo 0; return; }
+    FROM=$E2E_MARK PAT=$1 PID=$E2E_PID awk '
+        NR > ENVIRON["FROM"] && (ENVIRON["PID"] == "" || $2 == ENVIRON["PID"]) {
+            text = $0
+            sub (/^[^ ]* [^ ]* /, "", text)
+            if (text ~ ENVIRON["PAT"]) n++
+        }
+        END { print n + 0 }' "$E2E_EVENTS"
+}
+
+# event_mark: later waits look only at events written from now on.
+event_mark() {
+    E2E_MARK=$(wc -l <"$E2E_EVENTS" 2>/dev/null || echo 0)
+}
+
+# wait_event PATTERN [SECONDS]: waits (20 s unless told) for an event after the mark; sets
+# $E2E_EVENT and moves the mark past it. False when none comes in time, or when the
+# program has ended without writing one.
+wait_event() {
+    local pattern=$1 limit_us found start=${EPOCHREALTIME/[.,]/}
+    limit_us=$(e2e_us "${2:-20}")
+    while true; do
+        found=$(e2e_find_event "$E2E_MARK" "$pattern")
+        if [ -n "$found" ]; then
+            E2E_MARK=${found%%$'\t'*}
+            E2E_EVENT=${found#*$'\t'}
+            return 0
+        fi
+        if [ -n "$SENNIC_PID" ] && ! sennic_running; then
+            found=$(e2e_find_event "$E2E_MARK" "$pattern")
+            [ -n "$found" ] && continue
+            return 1
+        fi
+        [ $(( ${EPOCHREALTIME/[.,]/} - start )) -lt "$limit_us" ] || return 1
+        sleep 0.05
+    done
+}
+
+# expect_event PATTERN [SECONDS] [WHAT]: wait_event, failing with a report when none comes.
+expect_event() {
+    wait_event "$1" "${2:-20}" && return 0
+    local why="within ${2:-20} s"
+    [ -n "$SENNIC_PID" ] && ! sennic_running && why="before the program ended"
+    fail "${3:-no event}: no event '$1' $why"
+    e2e_report "${3:-no event '$1'}"
+    return 1
+}
+
+# seen_event PATTERN: such an event came after the mark (no wait, the mark stays).
+seen_event() {
+    [ -n "$(e2e_find_event "$E2E_MARK" "$1")" ]
+}
+
+# last_event PATTERN: the text of the program's last event that matches, if any.
+last_event() {
+    local found
+    found=$(e2e_find_event 0 "$1" last)
+    [ -n "$found" ] && printf '%s\n' "${found#*$'\t'}"
+}
+
+# event_seconds PATTERN_A PATTERN_B: the seconds between the program's first event that
+# matches A since its start and its first one after that which matches B, by the
+# program's own clock.
+event_seconds() {
+    FROM=$SENNIC_START_MARK PID=$E2E_PID A=$1 B=$2 awk '
+        NR > ENVIRON["FROM"] && (ENVIRON["PID"] == "" || $2 == ENVIRON["PID"]) {
+            text = $0
+            sub (/^[^ ]* [^ ]* /, "", text)
+            if (a == "" && text ~ ENVIRON["A"]) a = $1
+            else if (a != "" && text ~ ENVIRON["B"]) { printf "%.3f\n", $1 - a; exit }
+        }' "$E2E_EVENTS"
+}
+
+# wait_event_since_start PATTERN [SECONDS]: wait_event from the program's start rather than
+# from the mark (for what may have happened before the mark); the mark only moves forward.
+wait_event_since_start() {
+    local kept=$E2E_MARK
+    E2E_MARK=$SENNIC_START_MARK
+    if wait_event "$@"; then
+        [ "$E2E_MARK" -ge "$kept" ] || E2E_MARK=$kept
+        return 0
+    fi
+    E2E_MARK=$kept
+    return 1
+}
+
+# e2e_report WHAT: after a failure, the program's last events and a screenshot.
+e2e_report() {
+    E2E_REPORTS=$((E2E_REPORTS + 1))
+    local shot="failure-$E2E_REPORTS"
+    sennic_shot "$shot"
+    {
+        echo "$E2E_NAME: $1; the screen is in $ARTIFACTS/$shot.png; the last events were:"
+        tail -n 12 "$E2E_EVENTS" 2>/dev/null | sed 's/^/    /'
+    } >&2
+}
+
+#------------------------------------------------------------------------------
+# The screen. Points are read one at a time (tests/e2e/tools/pixel.c), never by copying
+# the whole screen.
+
+# pixel X Y [X Y ...]: "#RRGGBB" for each screen point.
+pixel() {
+    if [ -n "$E2E_PIXEL" ]; then
+        "$E2E_PIXEL" "$@"
+        return
+    fi
+    while [ $# -ge 2 ]; do
+        import -window root -crop "1x1+$1+$2" txt:- 2>/dev/null | tail -1 | grep -o '#[0-9A-Fa-f]\{6\}' | head -1
+        shift 2
+    done
+}
+
+# sennic_pixel X Y [X Y ...]: the colour at points of the main window.
+sennic_pixel() {
+    local points=()
+    while [ $# -ge 2 ]; do
+        points+=("$((WIN_X + $1))" "$((WIN_Y + $2))")
+        shift 2
+    done
+    pixel "${points[@]}"
+}
+
+# sennic_shot NAME: a screenshot of the whole screen as NAME.png in the artifact folder.
+sennic_shot() {
+    import -window root "$ARTIFACTS/$1.png" 2>/dev/null
+}
+
+# sennic_window_named TITLE: the id of a visible window with that exact title, if any.
+sennic_window_named() {
+    xdotool search --onlyvisible --name "^$(e2e_literal "$1")\$" 2>/dev/null | head -1
+}
+
+# wait_window TITLE [SECONDS]: waits for a visible window with that exact title; $DIALOG.
+wait_window() {
+    e2e_wait_until "${2:-20}" e2e_window_there "$1"
+}
+
+e2e_window_there() {
+    DIALOG=$(sennic_window_named "$1")
+    [ -n "$DIALOG" ]
+}
+
+# wait_window_gone TITLE [SECONDS]: waits until no visible window has that title.
+wait_window_gone() {
+    e2e_wait_until "${2:-20}" e2e_window_not_there "$1"
+}
+
+e2e_window_not_there() {
+    [ -z "$(sennic_window_named "$1")" ]
 }
 
 #------------------------------------------------------------------------------
@@ -190,12 +434,20 @@ e2e_bare_and_under_wm() {
 }
 
 #------------------------------------------------------------------------------
-# sennic_start [ARGS...]: the program in the background, its output in sennic.log.
+# The program.
+
+# sennic_start [ARGS...]: the program in the background, its output in sennic.log; its
+# events are the ones looked at from now on.
 sennic_start() {
-    SENNIC_STARTED_AT=$(date +%s.%N)
+    event_mark
+    SENNIC_START_MARK=$E2E_MARK
+    SENNIC_STARTED_AT=$EPOCHREALTIME
     "$SENNIC" "$@" >>"$ARTIFACTS/sennic.log" 2>&1 &
     SENNIC_PID=$!
+    E2E_PID=$SENNIC_PID
     SENNIC_STATUS=
+    WINDOW=
+    unset DOC_SX
 }
 
 sennic_running() {
@@ -206,115 +458,136 @@ sennic_running() {
 # so the next start is a program of its own.
 sennic_stop() {
     sennic_running && kill "$SENNIC_PID" 2>/dev/null
-    [ -z "$SENNIC_PID" ] || sennic_wait_exit 5
+    [ -z "$SENNIC_PID" ] || sennic_wait_exit 10
 }
 
-# sennic_wait_window [SECONDS]: waits for the visible main window "Sennic".
+# sennic_wait_exit [SECONDS]: waits for the program to end; $SENNIC_STATUS its code.
+sennic_wait_exit() {
+    e2e_wait_until "${1:-10}" e2e_not_running || { fail "the program did not end within ${1:-10} s"; return 1; }
+    wait "$SENNIC_PID" 2>/dev/null
+    SENNIC_STATUS=$?
+    SENNIC_PID=
+}
+
+e2e_not_running() {
+    ! sennic_running
+}
+
+# sennic_wait_window [SECONDS]: waits for the program's main window "Sennic" to be shown
+# and mapped; sets $WINDOW and its place and size ($WIN_X $WIN_Y $WIN_W $WIN_H).
 sennic_wait_window() {
-    local limit=${1:-20} start=$SECONDS
-    WINDOW=
-    while [ $((SECONDS - start)) -lt "$limit" ]; do
-        WINDOW=$(xdotool search --onlyvisible --name '^Sennic$' 2>/dev/null | head -1)
-        [ -n "$WINDOW" ] && break
-        if ! sennic_running; then
+    local limit=${1:-20}
+    if ! wait_event_since_start '^window shown Sennic$' "$limit"; then
+        if ! sennic_running && [ -n "$SENNIC_PID" ]; then
             wait "$SENNIC_PID" 2>/dev/null
             fail "the program ended (code $?) before its window appeared; a code of 0 means another sennic held the single-instance lock"
             SENNIC_PID=
-            return 1
+        else
+            fail "no main window after $limit s"
+            e2e_report "no main window"
         fi
-        sleep 0.1
-    done
-    [ -n "$WINDOW" ] || { fail "no main window after $limit s"; return 1; }
+        return 1
+    fi
+    e2e_wait_until "$limit" e2e_find_main_window || { fail "the main window was shown but never mapped"; e2e_report "no main window"; return 1; }
     sennic_geometry
+}
+
+e2e_find_main_window() {
+    WINDOW=$(xdotool search --onlyvisible --pid "$SENNIC_PID" --name '^Sennic$' 2>/dev/null | head -1)
+    [ -n "$WINDOW" ]
 }
 
 # sennic_geometry: $WIN_X $WIN_Y $WIN_W $WIN_H of the main window.
 sennic_geometry() {
-    eval "$(xdotool getwindowgeometry --shell "$WINDOW" | sed 's/^X=/WIN_X=/;s/^Y=/WIN_Y=/;s/^WIDTH=/WIN_W=/;s/^HEIGHT=/WIN_H=/' | grep '^WIN_')"
+    eval "$(xdotool getwindowgeometry --shell "$WINDOW" 2>/dev/null | sed 's/^X=/WIN_X=/;s/^Y=/WIN_Y=/;s/^WIDTH=/WIN_W=/;s/^HEIGHT=/WIN_H=/' | grep '^WIN_')"
 }
 
-# sennic_pixel X Y: the colour ("#RRGGBB") at a point of the window.
-sennic_pixel() {
-    import -window root -crop "1x1+$((WIN_X + $1))+$((WIN_Y + $2))" txt:- 2>/dev/null \
-        | tail -1 | grep -o '#[0-9A-Fa-f]\{6\}' | head -1
-}
-
-# sennic_splash_showing: true while the splash (or the About box, which looks the same)
-# covers the content: black at the top of the content and red near its bottom. Black
-# alone is not enough: a window not painted yet is black too. The window's place is read
-# afresh: a window manager may have moved it, and the screen around it is black as well.
-sennic_splash_showing() {
-    sennic_geometry 2>/dev/null
-    [ "$(sennic_pixel 20 80)" = "#000000" ] || return 1
-    local r g b
-    read -r r g b < <(import -window root -crop "1x1+$((WIN_X + 20))+$((WIN_Y + WIN_H - 30))" \
-                          -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:- 2>/dev/null)
-    [ "${r:-0}" -gt 150 ] && [ "${g:-255}" -lt 60 ] && [ "${b:-255}" -lt 60 ]
-}
-
-# sennic_wait_splash_gone [SECONDS]: the start-up splash stays 3 s and goes at the next tick.
-# The splash comes on a timer after the window shows, later on a loaded machine: it is
-# first awaited for a few seconds, so that a key meant for the window never meets it.
-# The limit only bounds a wait: ten seconds more leave room for a loaded machine.
+# sennic_wait_splash_gone [SECONDS]: waits for the start-up picture of this start to be
+# shown and to go (by its timer after 3 s, or by a key or click).
 sennic_wait_splash_gone() {
-    local limit=$(( ${1:-10} + 10 )) start=$SECONDS
-    for _ in $(seq 50); do
-        sennic_splash_showing && break
-        sleep 0.1
-    done
-    while sennic_splash_showing; do
-        [ $((SECONDS - start)) -lt "$limit" ] || { fail "the splash did not go within $limit s"; return 1; }
-        sleep 0.2
-    done
+    local limit=${1:-25}
+    wait_event_since_start '^splash gone' "$limit" && return 0
+    fail "the start-up picture did not go within $limit s of the start"
+    e2e_report "the start-up picture stayed"
+    return 1
 }
 
 # sennic_start_ready [ARGS...]: sennic_start, then waits for the window and for the
-# start-up splash to go and locates the document; false without a window or document.
+# start-up picture to go and locates the document; false without a window or document.
 sennic_start_ready() {
     sennic_start "$@"
-    sennic_wait_window 15 || return 1
-    sennic_wait_splash_gone 10
-    unset DOC_SX
+    sennic_wait_window 20 || return 1
+    sennic_wait_splash_gone 25 || return 1
     sennic_locate_document
 }
 
-#------------------------------------------------------------------------------
-# Input. Keys go to the main window, which takes the keyboard focus first.
-sennic_focus() {
-    xdotool windowfocus --sync "$WINDOW" 2>/dev/null || xdotool windowfocus "$WINDOW"
-}
-
-sennic_key() {
-    sennic_focus
-    xdotool key --delay 40 "$@"
-    sleep 0.3
-}
-
-sennic_type() {
-    xdotool type --delay 5 "$1"
-    sleep 0.2
-}
-
-# sennic_click X Y [BUTTON]: a click at a point of the window.
-sennic_click() {
-    xdotool mousemove "$((WIN_X + $1))" "$((WIN_Y + $2))" click "${3:-1}"
-    sleep 0.3
+# sennic_quit [SECONDS]: Ctrl+Q ("command Exit") and the end of the program.
+sennic_quit() {
+    sennic_command ctrl+q Exit || return 1
+    sennic_wait_exit "${1:-10}"
 }
 
 # sennic_locate_document: finds the active document's design frame on screen from the
 # outlines of its three groups (colour #991B1E), which span design x 8 to 816 and y 8
 # to 488 (drawn about 2 pixels in, the top line through the group titles). Sets
-# $DOC_X $DOC_Y (screen position of design 0,0) and $DOC_SX $DOC_SY (scale).
+# $DOC_X $DOC_Y (screen position of design 0,0) and $DOC_SX $DOC_SY (scale). The screen
+# may still show what was there before the document was drawn: it is looked at again
+# until the document is found, for up to 15 s.
 sennic_locate_document() {
+    e2e_wait_until 15 e2e_document_found && return 0
+    fail "no document to be seen"
+    e2e_report "no document to be seen"
+    return 1
+}
+
+e2e_document_found() {
     local shot="$ARTIFACTS/.locate.png" ow oh ox oy
-    import -window root "$shot"
-    read -r ow oh ox oy < <(convert "$shot" -fill black +opaque "#991B1E" -format '%@' info: | sed 's/[x+]/ /g')
+    import -window root "$shot" 2>/dev/null || return 1
+    read -r ow oh ox oy < <(convert "$shot" -fill black +opaque "#991B1E" -format '%@' info: 2>/dev/null | sed 's/[x+]/ /g')
     rm -f "$shot"
-    [ -n "$ow" ] && [ "$ow" -gt 100 ] || { fail "no document to be seen"; return 1; }
+    [ -n "$ow" ] && [ "$ow" -gt 100 ] && [ "$oh" -gt 100 ] || return 1
     DOC_SX=$(echo "($ow + 4) / 808" | bc -l)
     DOC_SY=$(echo "($oh + 9) / 480" | bc -l)
     DOC_X=$(echo "$ox - 2 - 8 * $DOC_SX" | bc -l)
     DOC_Y=$(echo "$oy - 7 - 8 * $DOC_SY" | bc -l)
+}
+
+#------------------------------------------------------------------------------
+# Input. Keys go to the main window, which takes the keyboard focus first. X hands
+# keys and clicks to the program in the order they were made, so a click after keys
+# meets the state those keys left; only what the program does on its own (a box, a
+# menu, the focus) is waited for.
+sennic_focus() {
+    if [ -n "$E2E_WM_PID" ]; then
+        timeout 5 xdotool windowactivate --sync "$WINDOW" 2>/dev/null || xdotool windowfocus "$WINDOW" 2>/dev/null
+    else
+        timeout 5 xdotool windowfocus --sync "$WINDOW" 2>/dev/null || xdotool windowfocus "$WINDOW" 2>/dev/null
+    fi
+}
+
+# sennic_key KEYS...: keys to the main window.
+sennic_key() {
+    sennic_focus
+    xdotool key --delay 40 "$@"
+}
+
+# sennic_type TEXT: typed into whatever has the keyboard focus.
+sennic_type() {
+    xdotool type --delay 5 "$1"
+}
+
+# sennic_command KEYS NAME [SECONDS]: a command's key to the main window; true once the
+# program ran the command NAME (as the menu names it). Not repeated: a late key would
+# run the command twice.
+sennic_command() {
+    event_mark
+    sennic_key "$1"
+    expect_event "^command $(e2e_literal "$2")\$" "${3:-15}" "$1 did not run '$2'"
+}
+
+# sennic_click X Y [BUTTON]: a click at a point of the window.
+sennic_click() {
+    xdotool mousemove "$((WIN_X + $1))" "$((WIN_Y + $2))" click "${3:-1}"
 }
 
 # sennic_click_design X Y W H [BUTTON]: clicks the centre of a control given by its
@@ -325,21 +598,91 @@ sennic_click_design() {
     x=$(echo "$DOC_X + ($1 + $3 / 2) * $DOC_SX" | bc -l)
     y=$(echo "$DOC_Y + ($2 + $4 / 2) * $DOC_SY" | bc -l)
     xdotool mousemove "${x%.*}" "${y%.*}" click "${5:-1}"
-    sleep 0.4
 }
 
-# sennic_menu INDEX: opens a menu of the menu bar (0 File, 1 Options, 2 Help).
-sennic_menu() {
-    local x=(27 90 140)
-    sennic_click "${x[$1]}" 40
+# sennic_focus_is NAME: the keyboard focus is on the component NAME (its last "focus" event).
+sennic_focus_is() {
+    [ "$(last_event '^focus ')" = "focus $1" ]
 }
 
-# sennic_copy_pane X Y W H: the text of the pane at those design bounds, through the clipboard.
+# sennic_click_pane NAME X Y W H: clicks the pane named NAME (TextEditor1 to 3 for the
+# ideas, LyricsTextEditor for the cut-up, rulecombobox for the rule) at its design
+# bounds and waits until it has the keyboard focus. A second click on a pane only moves
+# its caret: it is clicked again when the focus did not come.
+sennic_click_pane() {
+    local name=$1 attempt
+    shift
+    for attempt in 1 2 3; do
+        sennic_click_design "$@"
+        e2e_wait_until 8 sennic_focus_is "$name" && return 0
+        echo "$E2E_NAME: the click on $name did not give it the focus (attempt $attempt)" >&2
+    done
+    fail "$name never got the keyboard focus"
+    e2e_report "no focus on $name"
+    return 1
+}
+
+# sennic_copy_pane NAME X Y W H: the whole text of a pane through the clipboard (empty
+# when the pane is).
 sennic_copy_pane() {
-    sennic_click_design "$@"
+    sennic_click_pane "$@" || return 1
+    local marker="sennic-e2e-clipboard-$RANDOM$RANDOM"
+    printf '%s' "$marker" | xclip -selection clipboard
     xdotool key ctrl+a ctrl+c
-    sleep 0.3
-    sennic_clipboard
+    if e2e_wait_until 10 e2e_clipboard_is_not "$marker"; then
+        sennic_clipboard
+    fi
+}
+
+e2e_clipboard_is_not() {
+    [ "$(sennic_clipboard)" != "$1" ]
+}
+
+sennic_clipboard() {
+    xclip -o -selection clipboard 2>/dev/null
+}
+
+# sennic_menu INDEX: opens a menu of the menu bar (0 File, 1 Options, 2 Help) with a
+# click; true once it shows. The click is made again only while no menu showed at all
+# (a second click on an open menu would close it).
+sennic_menu() {
+    local x=(27 90 140) attempt
+    for attempt in 1 2 3; do
+        event_mark
+        sennic_geometry
+        sennic_click "${x[$1]}" 40
+        if wait_event '^window shown menu$' 10; then
+            E2E_MENU_SHOWN_AT=$EPOCHREALTIME
+            return 0
+        fi
+        seen_event '^window gone menu$' && echo "$E2E_NAME: the menu came and went at once" >&2
+        echo "$E2E_NAME: no menu after the click on the menu bar (attempt $attempt)" >&2
+    done
+    fail "menu $1 did not open"
+    e2e_report "menu $1 did not open"
+    return 1
+}
+
+# sennic_menu_click X Y: a click on an item of the open menu at a point of the window.
+# A JUCE menu takes a click on an item only once it has been open for 250 ms (a click
+# sooner is the end of the click that opened it): the click waits for that time to
+# have passed since the menu was seen.
+sennic_menu_click() {
+    local wait_us=$(( 350000 - (${EPOCHREALTIME/[.,]/} - ${E2E_MENU_SHOWN_AT/[.,]/}) ))
+    [ "$wait_us" -le 0 ] || sleep "$(printf '0.%06d' "$wait_us")"
+    xdotool mousemove "$((WIN_X + $1))" "$((WIN_Y + $2))" mousedown 1 mouseup 1
+}
+
+# sennic_menu_keys KEYS...: keys to the open menu; true once it has closed.
+# The mark stays before the keys: what the chosen item did may come before or after.
+sennic_menu_keys() {
+    event_mark
+    local kept=$E2E_MARK
+    xdotool key --delay 60 "$@"
+    expect_event '^window gone menu$' 10 "the menu did not close after $*"
+    local status=$?
+    E2E_MARK=$kept
+    return $status
 }
 
 #------------------------------------------------------------------------------
@@ -349,23 +692,19 @@ SENNIC_SAVE_TITLE="Choose a sennic file to save as..."
 SENNIC_OVERWRITE_TITLE="File already exists"
 DIALOG=
 
-# sennic_find_dialog TITLE [SECONDS]: waits for a visible window with that title and sets
-# $DIALOG to its id; false (no failure) when none shows in time or the program ended.
+# sennic_find_dialog TITLE [SECONDS]: waits for the program to show a window with that
+# title since the mark and for X to show it; $DIALOG holds its id. False (no failure)
+# when none comes in time.
 sennic_find_dialog() {
-    local limit=${2:-10} start=$SECONDS
-    while true; do
-        DIALOG=$(sennic_window_named "$1")
-        [ -n "$DIALOG" ] && return 0
-        sennic_running || return 1
-        [ $((SECONDS - start)) -lt "$limit" ] || return 1
-        sleep 0.1
-    done
+    wait_event "^window shown $(e2e_literal "$1")\$" "${2:-20}" || return 1
+    wait_window "$1" "${2:-20}"
 }
 
 # sennic_expect_dialog TITLE [SECONDS]: sennic_find_dialog, failing when no window shows.
 sennic_expect_dialog() {
     sennic_find_dialog "$@" && return 0
-    fail "no window '$1' after ${2:-10} s"
+    fail "no window '$1' after ${2:-20} s"
+    e2e_report "no window '$1'"
     return 1
 }
 
@@ -374,91 +713,126 @@ sennic_dialog_showing() {
     xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$DIALOG"
 }
 
-# sennic_dialog_key KEYS...: keys to the window in $DIALOG, activated through the window
-# manager when one runs (e2e_wm_start), else given the keyboard focus directly.
-sennic_dialog_key() {
+# sennic_dialog_focus: gives the window in $DIALOG the keyboard focus, through the window
+# manager when one runs (e2e_wm_start).
+sennic_dialog_focus() {
     if [ -n "$E2E_WM_PID" ]; then
-        timeout 3 xdotool windowactivate --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG" 2>/dev/null
+        timeout 5 xdotool windowactivate --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG" 2>/dev/null
     else
-        xdotool windowfocus --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG" 2>/dev/null
+        timeout 5 xdotool windowfocus --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG" 2>/dev/null
     fi
+}
+
+# sennic_dialog_key KEYS...: keys to the window in $DIALOG.
+sennic_dialog_key() {
+    sennic_dialog_focus
     xdotool key --delay 40 "$@"
-    sleep 0.4
+}
+
+# sennic_dialog_click_title: a click on the title of the box in $DIALOG, which gives it
+# the keyboard however the focus went (a window manager may hand it elsewhere after
+# another box closed).
+sennic_dialog_click_title() {
+    local DLG_X DLG_Y DLG_WIDTH DLG_HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$DIALOG" 2>/dev/null | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/DLG_\1=/p')"
+    [ -n "${DLG_X:-}" ] || return 1
+    xdotool mousemove $((DLG_X + DLG_WIDTH / 2)) $((DLG_Y + 8)) click 1
+}
+
+# sennic_answer TITLE KEYS...: keys to the box with that title; true once it has gone
+# ("window gone TITLE"); the mark is left before the keys. When it is still there after 10 s, its title is clicked (for
+# the keyboard focus) and the keys are given once more; the box being still there
+# means the first ones went elsewhere.
+sennic_answer() {
+    local title=$1 pattern attempt
+    shift
+    pattern="^window gone $(e2e_literal "$title")\$"
+    for attempt in 1 2; do
+        event_mark
+        DIALOG=$(sennic_window_named "$title")
+        if [ -z "$DIALOG" ]; then
+            fail "no box '$title' to give $* to"
+            e2e_report "no box '$title'"
+            return 1
+        fi
+        [ "$attempt" = 1 ] || sennic_dialog_click_title
+        local kept=$E2E_MARK
+        sennic_dialog_key "$@"
+        if wait_event "$pattern" 10; then
+            E2E_MARK=$kept      # what the answer did may come before or after the box goes
+            return 0
+        fi
+        sennic_running || { fail "the program ended while '$title' was answered with $*"; return 1; }
+        echo "$E2E_NAME: '$title' stayed after $* (attempt $attempt)" >&2
+    done
+    expect_event "$pattern" 10 "'$title' did not take $*"
 }
 
 # JUCE's own file chooser takes a full path typed into its file name box (along its
-# bottom, above the buttons): the first Return goes to the typed folder and keeps the
-# name, a second one confirms it. Saving over a file then asks in a box titled
-# $SENNIC_OVERWRITE_TITLE.
+# bottom, above the buttons): the first Return goes to the typed folder and leaves the
+# file's name alone in the box, a second one confirms it. Saving over a file then asks
+# in a box titled $SENNIC_OVERWRITE_TITLE.
 #
 # sennic_chooser_type PATH: replaces the name in the chooser in $DIALOG by PATH.
 sennic_chooser_type() {
     local DLG_X DLG_Y DLG_WIDTH DLG_HEIGHT
     eval "$(xdotool getwindowgeometry --shell "$DIALOG" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/DLG_\1=/p')"
+    sennic_dialog_focus
     xdotool mousemove $((DLG_X + DLG_WIDTH * 6 / 10)) $((DLG_Y + DLG_HEIGHT - 62)) click 1
-    sleep 0.3
     xdotool key ctrl+a
     xdotool type --delay 5 "$1"
-    sleep 0.3
 }
 
-# sennic_chooser_confirm: Return to the chooser in $DIALOG, and again while it stays.
-sennic_chooser_confirm() {
-    xdotool key Return
-    sleep 0.6
-    sennic_dialog_showing && xdotool key Return
-    sleep 0.8
+# sennic_chooser_name_is NAME: the chooser's name box holds NAME (read through the clipboard).
+sennic_chooser_name_is() {
+    local marker="sennic-e2e-clipboard-$RANDOM$RANDOM"
+    printf '%s' "$marker" | xclip -selection clipboard
+    xdotool key ctrl+a ctrl+c
+    e2e_wait_until 2 e2e_clipboard_is_not "$marker"
+    [ "$(sennic_clipboard)" = "$1" ]
 }
 
-# sennic_choose_file TITLE PATH: waits for the chooser with that title and chooses PATH in
-# it; false (no failure) when no chooser showed.
+# sennic_choose_file TITLE PATH: waits for the chooser with that title (since the mark),
+# chooses PATH in it and waits for it to go (or for the overwrite warning over it); the
+# mark is left before the last Return. False (no failure) when no chooser showed;
+# a failure when it would not take the path.
 sennic_choose_file() {
-    sennic_find_dialog "$1" 10 || return 1
-    sleep 0.5
-    sennic_chooser_type "$2"
-    sennic_chooser_confirm
+    local title=$1 path=$2
+    sennic_find_dialog "$title" 20 || return 1
+    sennic_chooser_type "$path"
+    # The first Return is confirmed by the name box holding the file's name alone.
+    xdotool key Return
+    if ! e2e_wait_until 10 sennic_chooser_name_is "$(basename "$path")"; then
+        fail "the chooser '$title' did not go to the folder of $path"
+        e2e_report "chooser did not take $path"
+        return 1
+    fi
+    # The second is confirmed by the chooser going, or by JUCE's overwrite warning over it.
+    local taken
+    taken="^window (gone $(e2e_literal "$title")|shown $(e2e_literal "$SENNIC_OVERWRITE_TITLE"))\$"
+    event_mark
+    local kept=$E2E_MARK
+    xdotool key Return
+    if ! wait_event "$taken" 10; then
+        # Still there: the Return went elsewhere (a window manager's focus); given again.
+        if [ -n "$(sennic_window_named "$title")" ] && ! seen_event "$taken"; then
+            echo "$E2E_NAME: the chooser stayed after Return; once more" >&2
+            DIALOG=$(sennic_window_named "$title")
+            sennic_dialog_key Return
+        fi
+        expect_event "$taken" 10 "the chooser '$title' did not take $path" || return 1
+    fi
+    E2E_MARK=$kept      # what the choice did may come before or after the chooser goes
 }
 
 #------------------------------------------------------------------------------
-sennic_clipboard() {
-    xclip -o -selection clipboard 2>/dev/null
-}
-
-# sennic_shot NAME: a screenshot of the whole screen as NAME.png in the artifact folder.
-sennic_shot() {
-    import -window root "$ARTIFACTS/$1.png"
-}
-
-# sennic_window_named TITLE: the id of a visible window with that exact title, if any.
-sennic_window_named() {
-    xdotool search --onlyvisible --name "^$(printf '%s' "$1" | sed 's/[].[^$*\\]/\\&/g')\$" 2>/dev/null | head -1
-}
-
-# sennic_wait_exit [SECONDS]: waits for the program to end; $SENNIC_STATUS its code.
-sennic_wait_exit() {
-    local limit=${1:-10} start=$SECONDS
-    while sennic_running; do
-        [ $((SECONDS - start)) -lt "$limit" ] || { fail "the program did not end within $limit s"; return 1; }
-        sleep 0.1
-    done
-    wait "$SENNIC_PID" 2>/dev/null
-    SENNIC_STATUS=$?
-    SENNIC_PID=
-}
-
-# sennic_quit: Ctrl+Q and wait for the end.
-sennic_quit() {
-    sennic_key ctrl+q
-    sennic_wait_exit "${1:-10}"
-}
-
 # The start of every stored document; a base64url line of its XML follows.
 SENNIC_PREFIX="http://sennic.example/?snc2"
 
 # sennic_decode_stored FILE: the document text of a stored file (prefix removed, base64url
 # decoded); fails unless the rest is one unpadded base64url line.
 sennic_decode_stored() {
-    python3 - "$1" "$SENNIC_PREFIX" <<'EOF'
+    python3 - "$1" "$SENNIC_PREFIX" <<'PY'
 import base64, sys
 data = open(sys.argv[1], 'rb').read()
 prefix = sys.argv[2].encode()
@@ -468,7 +842,7 @@ payload = data[len(prefix):].decode('ascii')
 if any(c not in "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_" for c in payload):
     sys.exit("payload is not one unpadded base64url line")
 sys.stdout.write(base64.urlsafe_b64decode(payload + "=" * (-len(payload) % 4)).decode('utf-8'))
-EOF
+PY
 }
 
 # The preferences file the program writes at exit.

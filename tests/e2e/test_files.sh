@@ -14,34 +14,31 @@ IDEA2="my heart sings \"along\" the moonlit road & again"
 sennic_start_ready || e2e_finish
 
 # Ideas.
-sennic_click_design 24 48 216 136
+sennic_click_pane TextEditor1 24 48 216 136 || e2e_finish
 sennic_type "$IDEA1"
-sennic_click_design 24 192 216 136
+sennic_click_pane TextEditor2 24 192 216 136 || e2e_finish
 sennic_type "$IDEA2"
 
 # Create Cut-Up, then Add it as a section.
+event_mark
 sennic_click_design 272 80 160 32
-sleep 0.5
+expect_event '^cutup ' 10 "Create Cut-Up made no cut-up"
 cutup=$(sennic_clipboard)
 printf '%s\n' "$cutup" >"$ARTIFACTS/cutup.txt"
 check "no cut-up on the clipboard" [ -n "$cutup" ]
+event_mark
 sennic_click_design 456 291 56 24
-sleep 0.3
+expect_event '^section added ' 10 "Add made no section"
 sennic_shot written
 
 #------------------------------------------------------------------------------
-# Save (Ctrl+S): a document without a file of its own asks for one in the chooser.
-sennic_key ctrl+s
-sennic_expect_dialog "$SENNIC_SAVE_TITLE" 10 || { sennic_shot no-chooser; e2e_finish; }
-sleep 0.5
-sennic_shot save-chooser
+# Save (Ctrl+S): a document without a file of its own asks for one in the chooser, which
+# takes a full path in place of the proposed name.
 target="$HOME/my songs/first song.sennic"
 mkdir -p "$HOME/my songs"
-# A full path in place of the proposed name.
-sennic_chooser_type "$target"
-sennic_shot save-chooser-filled
-sennic_chooser_confirm
-e2e_wait_until 5 test -f "$target"
+sennic_command ctrl+s Save || e2e_finish
+sennic_choose_file "$SENNIC_SAVE_TITLE" "$target" || { fail "no save chooser that took $target"; e2e_finish; }
+expect_event "^document saved $(e2e_literal "$target")\$" 20 "the chosen file was not written"
 sennic_shot saved
 
 check "the chosen file was not written" [ -f "$target" ]
@@ -61,51 +58,65 @@ if [ -f "$target" ]; then
     check "cut-up line" grep -q '^  <editor data="' <<<"$text"
 fi
 
-
 #------------------------------------------------------------------------------
 # Close (Ctrl+W): saved, so it closes without asking.
-sennic_key ctrl+w
-sleep 0.7
+sennic_command ctrl+w Close
+expect_event '^document closed first song$' 10 "the saved document did not close"
+check "closing a saved document asked a question" eval '! seen_event "^window shown"'
 sennic_shot closed
-check "the document is still shown after closing" [ "$(sennic_pixel 420 300)" != "#FCEFEF" ]
 
-# Reopen from File > Recent Files (its first entry is the file just saved).
-sennic_menu 0
-sleep 0.4
-sennic_shot file-menu
-xdotool key Down Down Down
-sleep 0.2
-xdotool key Right
-sleep 0.4
-sennic_shot recent-files
-xdotool key Return
-sleep 1
+# Reopen from File > Recent Files (its first entry is the file just saved). A JUCE menu
+# closes itself when the program loses the keyboard; when it went before its list
+# showed, nothing was chosen and it is opened again.
+reopen_recent() {
+    local attempt
+    for attempt in 1 2 3; do
+        sennic_focus
+        sennic_menu 0 || return 1
+        sennic_shot file-menu
+        event_mark
+        xdotool key --delay 60 Down Down Down Right
+        if wait_event '^window (shown|gone) menu$' 10 && [ "$E2E_EVENT" = "window shown menu" ]; then
+            sennic_shot recent-files
+            sennic_menu_keys Return
+            return 0
+        fi
+        echo "$E2E_NAME: the File menu went before Recent Files showed its list (attempt $attempt)" >&2
+        e2e_wait_until 10 eval '! seen_event "^window shown menu$" || seen_event "^window gone menu$"'
+    done
+    fail "Recent Files showed no list"
+    e2e_report "Recent Files showed no list"
+    return 1
+}
+reopen_recent || e2e_finish
+expect_event "^document opened $(e2e_literal "$target")\$" 20 "the recent file was not opened" || e2e_finish
 sennic_shot reopened
 
 unset DOC_SX
 sennic_locate_document || e2e_finish
 
 # Read back each pane through the clipboard: select all, copy.
-echo -n "" | xclip -selection clipboard
-got1=$(sennic_copy_pane 24 48 216 136)
-got2=$(sennic_copy_pane 24 192 216 136)
+got1=$(sennic_copy_pane TextEditor1 24 48 216 136)
+got2=$(sennic_copy_pane TextEditor2 24 192 216 136)
 check "first idea came back as '$got1'" [ "$got1" = "$IDEA1" ]
 check "second idea came back as '$got2'" [ "$got2" = "$IDEA2" ]
 
 # The cut-up pane shows the cut-up again (words, in order).
-gotcut=$(sennic_copy_pane 448 24 352 176)
+gotcut=$(sennic_copy_pane LyricsTextEditor 448 24 352 176)
 check "cut-up came back as '$gotcut', not '$cutup'" \
     [ "$(printf '%s' "$gotcut" | tr -s ' \n' ' ' | sed 's/ $//')" = "$(printf '%s' "$cutup" | tr -s ' \n' ' ' | sed 's/ $//')" ]
 
 # The section is back: empty the cut-up pane, select the section's row and Edit takes
 # the section into the pane (no question while the pane is empty).
-sennic_click_design 448 24 352 176
+sennic_click_pane LyricsTextEditor 448 24 352 176
 xdotool key ctrl+a Delete
-sleep 0.2
 sennic_click_design 312 328 488 16
+event_mark
 sennic_click_design 592 291 56 24
-sleep 0.5
-gotsection=$(sennic_copy_pane 448 24 352 176)
+edit_mark=$E2E_MARK
+gotsection=$(sennic_copy_pane LyricsTextEditor 448 24 352 176)
+E2E_MARK=$edit_mark
+check "Edit asked a question with the cut-up pane empty" eval '! seen_event "^window shown This will overwrite"'
 check "section came back as '$gotsection'" \
     [ "$(printf '%s' "$gotsection" | tr -s ' \n' ' ' | sed 's/ $//')" = "$(printf '%s' "$cutup" | tr -s ' \n' ' ' | sed 's/ $//')" ]
 sennic_shot found-back

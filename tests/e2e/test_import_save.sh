@@ -23,45 +23,16 @@ open(path, 'wb').write((prefix + payload).encode('ascii'))
 EOF
 }
 
-# wait_gone TITLE [SECONDS]: true once no visible window has that title.
-wait_gone() {
-    local limit=${2:-10} start=$SECONDS
-    while [ -n "$(sennic_window_named "$1")" ]; do
-        [ $((SECONDS - start)) -lt "$limit" ] || return 1
-        sleep 0.2
-    done
-}
-
-# dismiss TITLE: Escape to the window with that title until it goes (a window manager
-# may hand the focus back to it only a moment after a box over it closed).
+# dismiss TITLE: Escape to the box or chooser with that title until it goes.
 dismiss() {
-    local attempt
-    for attempt in 1 2 3; do
-        DIALOG=$(sennic_window_named "$1")
-        [ -n "$DIALOG" ] || return 0
-        if [ "$attempt" -gt 1 ]; then
-            # A click on the box's title gives it the keyboard focus however the focus went.
-            echo "$E2E_NAME: '$1' stayed after Escape; clicking its title first" >&2
-            eval "$(xdotool getwindowgeometry --shell "$DIALOG" | sed 's/^/DLG_/')"
-            xdotool mousemove $((DLG_X + DLG_WIDTH / 2)) $((DLG_Y + 8)) click 1
-            sleep 0.3
-            # A late first Escape may have taken it meanwhile: another would go to
-            # whatever is under it.
-            [ -n "$(sennic_window_named "$1")" ] || return 0
-        fi
-        sennic_dialog_key Escape
-        wait_gone "$1" 10 && return 0
-    done
-    fail "'$1' stayed after Escape"
-    return 1
+    sennic_answer "$1" Escape
 }
 
-# choose_in_chooser TITLE PATH: sennic_choose_file, failing with a screenshot when no
-# chooser showed.
+# choose_in_chooser TITLE PATH: sennic_choose_file, failing when no chooser showed.
 choose_in_chooser() {
     sennic_choose_file "$1" "$2" && return 0
-    fail "no window '$1' after 10 s"
-    sennic_shot "no-chooser-$(date +%s)"
+    fail "no window '$1' that took $2"
+    e2e_report "no chooser '$1'"
     return 1
 }
 
@@ -86,19 +57,18 @@ round() {
     sennic_start_ready || return 1
 
     # File > Open notes.txt: imported as a new document.
-    sennic_key ctrl+o
+    sennic_command ctrl+o "Open..." || return 1
     choose_in_chooser "$SENNIC_OPEN_TITLE" "$notes" || return 1
-    check "$name: the open chooser stayed" wait_gone "$SENNIC_OPEN_TITLE" 5
+    expect_event "^document opened $(e2e_literal "$notes")\$" 20 "$name: notes.txt was not opened" || return 1
     sennic_shot "$name-imported"
-    echo -n "" | xclip -selection clipboard
     local idea
-    idea=$(sennic_copy_pane 24 48 216 136)
+    idea=$(sennic_copy_pane TextEditor1 24 48 216 136)
     check "$name: the first idea reads '$idea' after the import" \
         [ "$idea" = "$(printf 'first verse line\nsecond line\nnext verse')" ]
 
     # Ctrl+S asks for a file; cancelling leaves the song as it was.
-    sennic_key ctrl+s
-    if sennic_expect_dialog "$SENNIC_SAVE_TITLE" 10; then
+    sennic_command ctrl+s Save
+    if sennic_expect_dialog "$SENNIC_SAVE_TITLE" 20; then
         sennic_shot "$name-save-asks"
         check "$name: Ctrl+S changed notes.sennic before any answer" same_bytes "$song" "$kept"
         dismiss "$SENNIC_SAVE_TITLE"
@@ -106,13 +76,13 @@ round() {
     check "$name: Ctrl+S overwrote notes.sennic" same_bytes "$song" "$kept"
 
     # A change, then Close: Yes to the question asks for a file too.
-    sennic_click_design 24 192 216 136
+    sennic_click_pane TextEditor2 24 192 216 136
     sennic_type "a change"
-    sennic_key ctrl+w
-    if sennic_expect_dialog "Closing document..." 10; then
+    sennic_command ctrl+w Close
+    if sennic_expect_dialog "Closing document..." 20; then
         sennic_shot "$name-close-question"
-        sennic_dialog_key y
-        if sennic_expect_dialog "$SENNIC_SAVE_TITLE" 10; then
+        sennic_answer "Closing document..." y
+        if sennic_expect_dialog "$SENNIC_SAVE_TITLE" 20; then
             sennic_shot "$name-close-asks"
             dismiss "$SENNIC_SAVE_TITLE"
         fi
@@ -120,28 +90,29 @@ round() {
     check "$name: Yes to the close question overwrote notes.sennic" same_bytes "$song" "$kept"
 
     # Choosing notes.sennic in the chooser brings the overwrite warning; Cancel keeps it.
-    sennic_key ctrl+s
+    sennic_command ctrl+s Save
     choose_in_chooser "$SENNIC_SAVE_TITLE" "$song"
-    if sennic_expect_dialog "$SENNIC_OVERWRITE_TITLE" 10; then
+    if sennic_expect_dialog "$SENNIC_OVERWRITE_TITLE" 20; then
         sennic_shot "$name-overwrite-warning"
         dismiss "$SENNIC_OVERWRITE_TITLE"
     fi
     check "$name: the overwrite warning's Cancel let notes.sennic be written" same_bytes "$song" "$kept"
-    # The chooser is still up unless a late Escape took it too: either way nothing is written.
-    sennic_find_dialog "$SENNIC_SAVE_TITLE" 5 && dismiss "$SENNIC_SAVE_TITLE"
+    # The chooser stays up behind the warning; cancelled, nothing is written.
+    if [ -n "$(sennic_window_named "$SENNIC_SAVE_TITLE")" ]; then
+        dismiss "$SENNIC_SAVE_TITLE"
+    fi
     check "$name: cancelling the chooser let notes.sennic be written" same_bytes "$song" "$kept"
+    check "$name: a document was saved" eval '! seen_event "^document saved"'
 
     # A .sennic opened with File > Open is saved in place, without a chooser.
-    sennic_key ctrl+o
+    sennic_command ctrl+o "Open..." || return 1
     choose_in_chooser "$SENNIC_OPEN_TITLE" "$song" || return 1
-    wait_gone "$SENNIC_OPEN_TITLE" 5
-    sennic_click_design 24 192 216 136
+    expect_event "^document opened $(e2e_literal "$song")\$" 20 "$name: notes.sennic was not opened" || return 1
+    sennic_click_pane TextEditor2 24 192 216 136
     sennic_type "more words"
-    sennic_key ctrl+s
-    sleep 1
-    check "$name: Ctrl+S on an opened .sennic showed the chooser" [ -z "$(sennic_window_named "$SENNIC_SAVE_TITLE")" ]
-    dismiss "$SENNIC_SAVE_TITLE"
-    e2e_wait_until 5 changed_bytes "$song" "$kept"
+    sennic_command ctrl+s Save
+    expect_event "^document saved $(e2e_literal "$song")\$" 20 "$name: Ctrl+S did not save the opened .sennic in place"
+    check "$name: Ctrl+S on an opened .sennic showed a box or chooser" eval '! seen_event "^window shown"'
     check "$name: Ctrl+S did not save the opened .sennic in place" changed_bytes "$song" "$kept"
     sennic_shot "$name-saved-in-place"
 

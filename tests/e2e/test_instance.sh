@@ -47,17 +47,22 @@ while True:
     STRANGER_PID=$!
 }
 
-# trickler NAME SECONDS: as this user, connects to the abstract name and sends one
-# byte every half second for as long as it is told.
+# trickler NAME SECONDS READY: as this user, connects to the abstract name and sends one
+# byte every half second for as long as it is told; makes the file READY once it has
+# sent three.
 trickler() {
     python3 -c '
 import socket, sys, time
 s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
 s.connect("\0" + sys.argv[1])
 end = time.time() + float(sys.argv[2])
+sent = 0
 try:
     while time.time() < end:
         s.send(b"x")
+        sent += 1
+        if sent == 3:
+            open(sys.argv[3], "w").close()
         time.sleep(0.5)
 except OSError:
     pass
@@ -78,27 +83,30 @@ if [ -n "$E2E_ISOLATED" ] && setpriv --reuid=nobody --regid=nogroup --clear-grou
     stolen=/var/tmp/stranger.log      # the scenario's own /var/tmp, where nobody may write
     rm -f "$stolen" "$stolen.ready"
     stranger "$stolen" "sennic-hand-over-juceAppLock_Sennic" "sennic-hand-over-Sennic-$uid"
-    for _ in $(seq 100); do [ -e "$stolen.ready" ] && break; sleep 0.1; done
+    e2e_wait_until 10 test -e "$stolen.ready"
     check "the stranger could not set up" [ -e "$stolen.ready" ]
 
     # The start shows its own window and opens its document.
     sennic_start "$HOME/texts/first.txt"
-    if sennic_wait_window 15; then
+    if sennic_wait_window 20; then
         first_pid=$SENNIC_PID
         first_window=$WINDOW
-        sennic_wait_splash_gone 8
+        first_start_mark=$SENNIC_START_MARK
+        sennic_wait_splash_gone
 
         # A second start finds its own lock taken but only a stranger listening: it
         # hands nothing over and shows a window of its own.
+        event_mark
+        SENNIC_START_MARK=$E2E_MARK
         "$SENNIC" "$HOME/texts/second.txt" >>"$ARTIFACTS/sennic.log" 2>&1 &
         second_pid=$!
-        windows=0
-        for _ in $(seq 150); do
+        E2E_PID=$second_pid
+        expect_event '^window shown Sennic$' 20 "the second start showed no window of its own"
+        second_windows() {
             windows=$(xdotool search --onlyvisible --name '^Sennic$' 2>/dev/null | wc -l)
-            [ "$windows" -ge 2 ] && break
-            kill -0 "$second_pid" 2>/dev/null || break
-            sleep 0.1
-        done
+            [ "$windows" -ge 2 ]
+        }
+        e2e_wait_until 20 second_windows
         sennic_shot stranger-listening
         check "the second start showed no window of its own ($windows windows)" [ "$windows" = 2 ]
         check "the second start ended" kill -0 "$second_pid" 2>/dev/null
@@ -107,9 +115,10 @@ if [ -n "$E2E_ISOLATED" ] && setpriv --reuid=nobody --regid=nogroup --clear-grou
         second_window=$(xdotool search --onlyvisible --name '^Sennic$' | grep -v "^$first_window\$" | head -1)
         if [ -n "$second_window" ]; then
             WINDOW=$second_window
-            sleep 3.5
-            sennic_key ctrl+q
-            for _ in $(seq 100); do kill -0 "$second_pid" 2>/dev/null || break; sleep 0.1; done
+            wait_event_since_start '^splash gone' 25 || fail "the second start's picture did not go"
+            sennic_command ctrl+q Exit
+            second_ended() { ! kill -0 "$second_pid" 2>/dev/null; }
+            e2e_wait_until 10 second_ended
             check "the second start did not end on Ctrl+Q" eval '! kill -0 "$second_pid" 2>/dev/null'
             check "the second start did not open its document" grep -q "second.txt" "$(sennic_prefs_file)"
         fi
@@ -117,6 +126,8 @@ if [ -n "$E2E_ISOLATED" ] && setpriv --reuid=nobody --regid=nogroup --clear-grou
         wait "$second_pid" 2>/dev/null
 
         WINDOW=$first_window
+        E2E_PID=$first_pid
+        SENNIC_START_MARK=$first_start_mark
         sennic_quit 10
         check "the first start ended with ${SENNIC_STATUS:-nothing}, not 0" [ "${SENNIC_STATUS:-x}" = 0 ]
         check "the first start did not open its document" grep -q "first.txt" "$(sennic_prefs_file)"
@@ -134,15 +145,16 @@ fi
 # A program of the same user trickles a byte every half second into the hand-over:
 # the window still answers, and Ctrl+Q ends the program at once.
 sennic_start
-sennic_wait_window 15 || e2e_finish
-sennic_wait_splash_gone 8
-trickler "sennic-hand-over-Sennic-$uid" 40
-sleep 1.5
-quit_start=$(date +%s.%N)
-sennic_key ctrl+q
+sennic_wait_window 20 || e2e_finish
+sennic_wait_splash_gone
+rm -f "$HOME/trickling"
+trickler "sennic-hand-over-Sennic-$uid" 40 "$HOME/trickling"
+e2e_wait_until 20 test -e "$HOME/trickling" || fail "the trickler never got going"
+quit_start=$EPOCHREALTIME
+sennic_command ctrl+q Exit
 sennic_wait_exit 20
-quit_time=$(echo "$(date +%s.%N) - $quit_start" | bc -l)
-printf 'instance: Ctrl+Q took %.2f s while a same-user client trickled into the hand-over\n' "$quit_time"
+quit_time=$(e2e_seconds_since "$quit_start")
+printf 'instance: Ctrl+Q took %s s while a same-user client trickled into the hand-over\n' "$quit_time"
 check "Ctrl+Q ended the program with ${SENNIC_STATUS:-nothing}, not 0" [ "${SENNIC_STATUS:-x}" = 0 ]
 check "Ctrl+Q took $quit_time s while a client trickled" [ "$(echo "$quit_time < 5" | bc)" = 1 ]
 stop_helpers

@@ -39,10 +39,7 @@ time_keys() {
     start=$(date +%s%N)
     xdotool type --delay 0 "$marker"
     xdotool key --delay 0 shift+Home ctrl+c
-    for _ in $(seq 1 1200); do
-        [ "$(sennic_clipboard)" = "$marker" ] && break
-        sleep 0.05
-    done
+    e2e_wait_until 60 clipboard_is "$marker"
     end=$(date +%s%N)
     if [ "$(sennic_clipboard)" != "$marker" ]; then
         fail "the typed keys did not all arrive (clipboard: '$(sennic_clipboard | head -c 80)')"
@@ -52,16 +49,21 @@ time_keys() {
     echo $(( (end - start) / 1000000 / ${#marker} ))
 }
 
+clipboard_is() {
+    [ "$(sennic_clipboard)" = "$1" ]
+}
+
 sennic_start "$HOME/collection.txt"
 sennic_wait_window 30 || e2e_finish
-sennic_wait_splash_gone 15
+wait_event_since_start "^document opened $(e2e_literal "$HOME/collection.txt")\$" 30 || { fail "the text was not opened"; e2e_finish; }
+sennic_wait_splash_gone 30
 sennic_locate_document || e2e_finish
 
 # An empty pane first: what xdotool, X and a small editor cost.
-sennic_click_design 24 192 216 136
+sennic_click_pane TextEditor2 24 192 216 136 || e2e_finish
 empty_ms=$(time_keys)
 
-sennic_click_design 24 48 216 136
+sennic_click_pane TextEditor1 24 48 216 136 || e2e_finish
 xdotool key ctrl+End
 end_ms=$(time_keys)
 xdotool key ctrl+Home

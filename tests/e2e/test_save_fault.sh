@@ -37,29 +37,28 @@ chmod +x "$limited"
 SENNIC=$limited
 
 sennic_start "$HOME/big.txt"
-sennic_wait_window 15 || e2e_finish
-sennic_wait_splash_gone 10
-sleep 1
+sennic_wait_window 20 || e2e_finish
+wait_event_since_start "^document opened $(e2e_literal "$HOME/big.txt")\$" 20 || { fail "big.txt was not opened"; e2e_finish; }
+sennic_wait_splash_gone
 
 # A leftover written after the start may belong to a save now running: it stays.
 new_leftover="$folder/.sennic-4d5e6f.tmp"
 printf 'a save running now' >"$new_leftover"
 
 # Ctrl+S: the imported text asks for a file; choose song.sennic and overwrite it.
-sennic_key ctrl+s
+sennic_command ctrl+s Save
 if sennic_choose_file "$SENNIC_SAVE_TITLE" "$song"; then
-    if sennic_find_dialog "$SENNIC_OVERWRITE_TITLE" 10; then
-        sennic_dialog_key Return
-    else
-        fail "no overwrite warning for song.sennic"
+    if sennic_expect_dialog "$SENNIC_OVERWRITE_TITLE" 20; then
+        sennic_answer "$SENNIC_OVERWRITE_TITLE" Return
     fi
 else
     fail "no save chooser"
 fi
 
-if sennic_find_dialog "Error writing to file..." 10; then
+if sennic_find_dialog "Error writing to file..." 20; then
     sennic_shot write-error
-    sennic_dialog_key Return
+    sennic_answer "Error writing to file..." Return
+    check "a save past the limit was reported as saved" eval '! seen_event "^document saved"'
 else
     sennic_shot no-error-box
     fail "no 'Error writing to file...' box after a save past the file size limit"

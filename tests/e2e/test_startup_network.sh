@@ -67,7 +67,7 @@ while True:
             pass
 ' "$1" "$net/requests" >>"$ARTIFACTS/servers.log" 2>&1 &
     SERVER_PID=$!
-    for _ in $(seq 100); do [ -e "$net/requests.ready" ] && break; sleep 0.05; done
+    e2e_wait_until 10 test -e "$net/requests.ready" || fail "the $1 server did not start"
     rm -f "$net/requests.ready"
 }
 
@@ -82,52 +82,57 @@ cleanup_network() {
 }
 trap cleanup_network EXIT
 
-# seconds_since T: the seconds since a time taken with date +%s.%N.
 seconds_since() {
-    echo "$(date +%s.%N) - $1" | bc -l
+    e2e_seconds_since "$1"
+}
+
+# typed_text_back TEXT: the clipboard holds TEXT.
+clipboard_is() {
+    [ "$(sennic_clipboard)" = "$1" ]
 }
 
 # start_with_hanging_check NAME: one start while the server of the moment holds the check.
 start_with_hanging_check() {
-    local name=$1 start waited answered typed
+    local name=$1 start answered typed
     sennic_start
-    sennic_wait_window 15 || return 1
-    printf 'startup_network: %s: window after %.2f s\n' "$name" "$(seconds_since "$SENNIC_STARTED_AT")"
+    sennic_wait_window 20 || return 1
+    printf 'startup_network: %s: window after %s s\n' "$name" "$(seconds_since "$SENNIC_STARTED_AT")"
 
     # The check is under way once the server has the query or the request.
-    for _ in $(seq 100); do [ -s "$net/requests" ] && break; sleep 0.05; done
+    e2e_wait_until 10 test -s "$net/requests"
     check "$name: the check never reached the server" [ -s "$net/requests" ]
 
     # A click on the window dismisses the start-up picture: the window answers input.
-    # The picture comes on a timer after the window shows: a click before it would
-    # miss it, and the picture would then stay its full time.
-    for _ in $(seq 200); do sennic_splash_showing && break; sleep 0.05; done
-    check "$name: the start-up picture never showed" sennic_splash_showing
-    start=$(date +%s.%N)
+    # The picture comes on a timer after the window shows: the click waits for it.
+    if ! wait_event_since_start '^splash shown$' 20; then
+        fail "$name: the start-up picture never showed"
+        e2e_report "$name: no start-up picture"
+        return 1
+    fi
+    event_mark
+    start=$EPOCHREALTIME
     xdotool mousemove "$((WIN_X + WIN_W / 2))" "$((WIN_Y + WIN_H / 2))" click 1
-    waited=0
-    while sennic_splash_showing; do
-        [ "$(echo "$(seconds_since "$start") < 20" | bc)" = 1 ] || break
-        sleep 0.05
-    done
+    expect_event '^splash gone' 20 "$name: the start-up picture did not go"
     answered=$(seconds_since "$start")
-    printf 'startup_network: %s: the window answered a click after %.2f s (%.2f s after start)\n' \
+    printf 'startup_network: %s: the window answered a click after %s s (%s s after start)\n' \
            "$name" "$answered" "$(seconds_since "$SENNIC_STARTED_AT")"
-    check "$name: the window took $answered s to answer a click while the check hung" \
-          [ "$(echo "$answered < 2" | bc)" = 1 ]
+    check "$name: the picture went by '${E2E_EVENT#splash gone }', not by the click, while the check hung" \
+          [ "$E2E_EVENT" = "splash gone click" ]
+    # By the program's own clock, the click took the picture away within its three seconds.
+    local shown_for
+    shown_for=$(event_seconds '^splash shown$' '^splash gone')
+    printf 'startup_network: %s: the picture was up for %s s by the program'"'"'s clock\n' "$name" "$shown_for"
+    check "$name: the picture stayed $shown_for s although clicked while the check hung" \
+          [ "$(echo "${shown_for:-9} < 3" | bc)" = 1 ]
 
     # Typing reaches an idea pane.
-    start=$(date +%s.%N)
-    sennic_locate_document && sennic_click_design 24 48 216 136
+    start=$EPOCHREALTIME
+    sennic_locate_document && sennic_click_pane TextEditor1 24 48 216 136
     sennic_type "rain"
     xdotool key ctrl+a ctrl+c
-    typed=
-    for _ in $(seq 100); do
-        typed=$(sennic_clipboard)
-        [ "$typed" = "rain" ] && break
-        sleep 0.05
-    done
-    printf 'startup_network: %s: typed text came back from the pane after %.2f s\n' "$name" "$(seconds_since "$start")"
+    e2e_wait_until 10 clipboard_is "rain"
+    typed=$(sennic_clipboard)
+    printf 'startup_network: %s: typed text came back from the pane after %s s\n' "$name" "$(seconds_since "$start")"
     check "$name: typed text did not reach the idea pane ('$typed')" [ "$typed" = "rain" ]
     sennic_shot "$name"
 
@@ -138,15 +143,17 @@ start_with_hanging_check() {
     # Quitting while the check hangs neither waits for it nor crashes.
     : >"$net/requests"
     sennic_start
-    sennic_wait_window 15 || return 1
-    for _ in $(seq 100); do [ -s "$net/requests" ] && break; sleep 0.05; done
-    for _ in $(seq 200); do sennic_splash_showing && break; sleep 0.05; done
-    sennic_click $((WIN_W / 2)) $((WIN_H / 2))
-    for _ in $(seq 200); do sennic_splash_showing || break; sleep 0.05; done
-    start=$(date +%s.%N)
-    sennic_key ctrl+q
+    sennic_wait_window 20 || return 1
+    e2e_wait_until 10 test -s "$net/requests"
+    if wait_event_since_start '^splash shown$' 20; then
+        event_mark
+        sennic_click $((WIN_W / 2)) $((WIN_H / 2))
+        expect_event '^splash gone' 20 "$name: the second start's picture did not go"
+    fi
+    start=$EPOCHREALTIME
+    sennic_command ctrl+q Exit
     sennic_wait_exit 20
-    printf 'startup_network: %s: Ctrl+Q ended the program after %.2f s, %.2f s after start\n' \
+    printf 'startup_network: %s: Ctrl+Q ended the program after %s s, %s s after start\n' \
            "$name" "$(seconds_since "$start")" "$(seconds_since "$SENNIC_STARTED_AT")"
     check "$name: the program ended with ${SENNIC_STATUS:-nothing}, not 0" [ "${SENNIC_STATUS:-x}" = 0 ]
 }

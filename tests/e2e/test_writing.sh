@@ -24,31 +24,32 @@ line_is() {
     [ "$(echo "$line" | wc -w)" = "$3" ] && [ "${line: -1}" = "$4" ]
 }
 
-sennic_start
-sennic_wait_window 15 || e2e_finish
-sennic_wait_splash_gone 8
-sennic_locate_document || e2e_finish
+sennic_start_ready || e2e_finish
 sennic_shot start
 
 #------------------------------------------------------------------------------
 # Ideas in the first two panes, then the rule "3 3" typed into the rule box.
-sennic_click_design 24 48 216 136
+sennic_click_pane TextEditor1 24 48 216 136 || e2e_finish
 sennic_type "the rain falls softly on the silver sea tonight"
-sennic_click_design 24 192 216 136
+sennic_click_pane TextEditor2 24 192 216 136 || e2e_finish
 sennic_type "my heart sings along the moonlit road again"
 
-sennic_click_design 280 210 490 24
+sennic_click_pane rulecombobox 280 210 490 24 || e2e_finish
+event_mark
 xdotool key ctrl+a
 sennic_type "3 3"
 xdotool key Return
-sleep 0.5
+expect_event '^rule 3 3$' 10 "the typed rule was not taken"
 
 # Create Cut-Up: two lines of three words go to the pane and to the clipboard.
+event_mark
 sennic_click_design 272 80 160 32
-sleep 0.5
+expect_event '^cutup ' 10 "Create Cut-Up made no cut-up"
 sennic_shot cutup
 cutup=$(sennic_clipboard)
 printf '%s\n' "$cutup" >"$ARTIFACTS/cutup.txt"
+check "the clipboard holds not the cut-up the program made: '$cutup', '${E2E_EVENT#cutup }'" \
+    [ "cutup $(sennic_clipboard | sed -z 's/\n/\\n/g')" = "$E2E_EVENT" ]
 check "cut-up has $(printf '%s\n' "$cutup" | grep -c .) lines, not 2: '$cutup'" [ "$(printf '%s\n' "$cutup" | grep -c .)" = 2 ]
 check "first line of '$cutup'" line_is "$cutup" 1 3 ","
 check "second line of '$cutup'" line_is "$cutup" 2 3 "."
@@ -56,19 +57,20 @@ check "cut-up words" from_ideas "$cutup"
 
 #------------------------------------------------------------------------------
 # Add it as a section, then File > Export (the sixth item): the section and one CR LF.
+event_mark
 sennic_click_design 456 291 56 24
+expect_event '^section added ' 10 "Add made no section"
 echo -n "something else" | xclip -selection clipboard
 sennic_menu 0
-for _ in 1 2 3 4 5 6; do xdotool key Down; sleep 0.05; done
-xdotool key Return
-sleep 1
-sennic_shot exported
-exported=$(sennic_clipboard | od -An -c | tr -s ' ' | tr -d '\n')
-expected=$(printf '%s\n\r\n' "$cutup" | od -An -c | tr -s ' ' | tr -d '\n')
-check "exported sections '$exported', expected '$expected'" [ "$exported" = "$expected" ]
-check "no report box 'Exported Sections!'" [ -n "$(sennic_window_named 'Exported Sections!')" ]
-xdotool key Return      # closes the report box
-sleep 0.3
+sennic_menu_keys Down Down Down Down Down Down Return
+expect_event '^command Export\.\.\.$' 10 "the sixth item of File was not Export..."
+if sennic_expect_dialog 'Exported Sections!' 20; then
+    sennic_shot exported
+    exported=$(sennic_clipboard | od -An -c | tr -s ' ' | tr -d '\n')
+    expected=$(printf '%s\n\r\n' "$cutup" | od -An -c | tr -s ' ' | tr -d '\n')
+    check "exported sections '$exported', expected '$expected'" [ "$exported" = "$expected" ]
+    sennic_answer 'Exported Sections!' Return
+fi
 
 #------------------------------------------------------------------------------
 # Lock the first word from the cut-up pane's popup menu (its first item, "Lock Word"),
@@ -76,13 +78,15 @@ sleep 0.3
 locked=$(printf '%s' "$cutup" | awk 'NR == 1 { print $1 }')
 wx=$(echo "$DOC_X + (448 + 8) * $DOC_SX" | bc -l)
 wy=$(echo "$DOC_Y + 24 * $DOC_SY + 10" | bc -l)
+event_mark
 xdotool mousemove "${wx%.*}" "${wy%.*}" click 3
-sleep 0.5
+expect_event '^window shown menu$' 10 "no popup menu on the cut-up pane"
 sennic_shot lock-menu
-xdotool key Down Return
-sleep 0.5
+sennic_menu_keys Down Return
+expect_event "^word locked $(e2e_literal "$(printf '%s' "$locked" | tr -d ',.')")" 10 "'$locked' was not locked"
+event_mark
 sennic_click_design 272 80 160 32
-sleep 0.5
+expect_event '^cutup ' 10 "Create Cut-Up made no second cut-up"
 sennic_shot locked
 again=$(sennic_clipboard)
 printf '%s\n' "$again" >"$ARTIFACTS/cutup-locked.txt"

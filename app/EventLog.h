@@ -1,0 +1,64 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+//==============================================================================
+/**
+    A plain-text record of what the program does, for the end-to-end scenarios and for
+    anyone who wants to know what happened: written only when the environment variable
+    SENNIC_EVENT_LOG names a file. Without it nothing is written and no file is touched.
+
+    Each event is one line, appended in one write to the file opened for appending, so
+    that several processes (a second start) can share one file without mixing lines:
+
+        <seconds since this process started> <process id> <event> [<detail>]
+
+    The detail is escaped to stay on its line: a backslash becomes "\\", a line feed
+    "\n", a carriage return "\r", a tab "\t" and any other control character "\xNN".
+
+    Events written by the program:
+        start <command line>                  handed-over <command line>
+        splash shown / about shown            splash holds-keys / about holds-keys
+        splash gone <key|click|timer|deleted> about gone <key|click|deleted>
+        window shown <title> / window gone <title>   (every window and menu: boxes,
+                                                       file choosers, the main window)
+        focus <name>                          the keyboard focus moved (the focused
+                                              component's name or that of the nearest
+                                              named component around it)
+        command <name>                        a menu command or its key
+        document new|opened|saved|closed <title or path>
+        rule <rule>   cutup <text>   section added <text>   word locked|unlocked <word>
+        quit
+*/
+class EventLog
+{
+public:
+    /** The environment variable that names the file. */
+    static constexpr const char* variableName = "SENNIC_EVENT_LOG";
+
+    /** True when SENNIC_EVENT_LOG names a file. */
+    static bool isOn();
+
+    /** Appends "event detail" as one line to the file SENNIC_EVENT_LOG names; nothing
+        without it. Failures to write are ignored: the log never stops the program. */
+    static void add (const juce::String& event, const juce::String& detail = {});
+
+    /** Starts noting every window and menu that appears on or leaves the screen
+        ("window shown/gone"), when the log is on. Call on the message thread once the
+        application runs, and stopWatchingWindows before JUCE shuts down. */
+    static void watchWindows();
+
+    /** Stops what watchWindows started. */
+    static void stopWatchingWindows();
+
+    //==============================================================================
+    /** The text with backslashes and control characters escaped, so that it fits on one line. */
+    static juce::String escape (const juce::String& text);
+
+    /** Appends one line (a line feed is added) to the file at path in a single write;
+        false when the file cannot be opened or written. */
+    static bool appendLine (const juce::String& path, const juce::String& line);
+
+private:
+    EventLog() = delete;
+};
