@@ -11,26 +11,8 @@ e2e_setup foreign-document "$@"
 
 BOX_TITLE="Not a whole Sennic document"
 
-gone() {
-    [ -z "$(sennic_window_named "$1")" ]
-}
-
-# close_box TITLE: Escape to the box with that title until it goes. (Under openbox the
-# chooser may get the keyboard back after the overwrite warning only once clicked.)
-close_box() {
-    local attempt DLG_X DLG_Y DLG_WIDTH
-    for attempt in 1 2 3; do
-        sennic_find_dialog "$1" 2 || return 0
-        if [ "$attempt" -gt 1 ]; then
-            eval "$(xdotool getwindowgeometry --shell "$DIALOG" | sed -n 's/^\(X\|Y\|WIDTH\)=/DLG_\1=/p')"
-            xdotool mousemove $((DLG_X + DLG_WIDTH / 2)) $((DLG_Y + 8)) click 1
-            sleep 0.3
-            gone "$1" && return 0
-        fi
-        sennic_dialog_key Escape
-        e2e_wait_until 5 gone "$1" && return 0
-    done
-    fail "'$1' stayed after Escape"
+same_bytes() {
+    cmp -s "$1" "$2"
 }
 
 round() {
@@ -42,33 +24,36 @@ round() {
 
     sennic_start_ready || return 1
 
-    sennic_key ctrl+o
-    sennic_choose_file "$SENNIC_OPEN_TITLE" "$notes" || { fail "$name: no open chooser"; return 1; }
-    if sennic_expect_dialog "$BOX_TITLE" 10; then
+    # File > Open: the box comes before the document shows.
+    sennic_command ctrl+o "Open..." || return 1
+    sennic_choose_file "$SENNIC_OPEN_TITLE" "$notes" || { fail "$name: no open chooser took $notes"; return 1; }
+    if sennic_expect_dialog "$BOX_TITLE" 20; then
         sennic_shot "$name-box"
-        sennic_dialog_key Return
-        check "$name: the box stayed after Return" e2e_wait_until 5 gone "$BOX_TITLE"
+        check "$name: the document showed before the box" eval '! seen_event "^document opened"'
+        sennic_answer "$BOX_TITLE" Return
     fi
+    expect_event "^document opened $(e2e_literal "$notes")\$" 20 "$name: the notes did not open" || return 1
 
     # A change, then Ctrl+S: the chooser; the notes chosen in it bring the overwrite warning.
-    sennic_click_design 24 192 216 136
+    sennic_click_pane TextEditor2 24 192 216 136 || return 1
     sennic_type "x"
-    sennic_key ctrl+s
-    sennic_choose_file "$SENNIC_SAVE_TITLE" "$notes" || fail "$name: Ctrl+S showed no chooser"
-    if sennic_expect_dialog "$SENNIC_OVERWRITE_TITLE" 10; then
+    sennic_command ctrl+s Save
+    sennic_choose_file "$SENNIC_SAVE_TITLE" "$notes" || fail "$name: Ctrl+S showed no chooser that took $notes"
+    if sennic_expect_dialog "$SENNIC_OVERWRITE_TITLE" 20; then
         sennic_shot "$name-overwrite-warning"
-        close_box "$SENNIC_OVERWRITE_TITLE"
+        sennic_answer "$SENNIC_OVERWRITE_TITLE" Escape
     fi
-    close_box "$SENNIC_SAVE_TITLE"
-    check "$name: Ctrl+S wrote over the notes" cmp -s "$notes" "$kept"
+    [ -z "$(sennic_window_named "$SENNIC_SAVE_TITLE")" ] || sennic_answer "$SENNIC_SAVE_TITLE" Escape
+    check "$name: Ctrl+S wrote over the notes" same_bytes "$notes" "$kept"
 
-    # Yes to the close question asks for a file too.
-    sennic_key ctrl+w
-    if sennic_expect_dialog "Closing document..." 10; then
-        sennic_dialog_key y
-        sennic_expect_dialog "$SENNIC_SAVE_TITLE" 10 && close_box "$SENNIC_SAVE_TITLE"
+    # Yes to the close question asks for a file too; cancelled, nothing is written.
+    sennic_command ctrl+w Close
+    if sennic_expect_dialog "Closing document..." 20; then
+        sennic_answer "Closing document..." y
+        sennic_expect_dialog "$SENNIC_SAVE_TITLE" 20 && sennic_answer "$SENNIC_SAVE_TITLE" Escape
     fi
-    check "$name: Yes to the close question wrote over the notes" cmp -s "$notes" "$kept"
+    check "$name: Yes to the close question wrote over the notes" same_bytes "$notes" "$kept"
+    check "$name: a document was saved" eval '! seen_event "^document saved"'
 
     sennic_stop
 }

@@ -11,29 +11,39 @@ two_by_two() {
     [ "$(printf '%s\n' "$1" | awk 'NF { n++; if (NF != 2) bad = 1 } END { print (n == 2 && ! bad) ? "yes" : "no" }')" = yes ]
 }
 
-sennic_start_ready || { e2e_finish; exit; }
+sennic_start_ready || e2e_finish
 
-sennic_click_design 24 48 216 136
+sennic_click_pane TextEditor1 24 48 216 136 || e2e_finish
 sennic_type "the river runs cold beneath a silver moon I walk alone through streets of broken glass my heart beats slow"
 
-echo -n "" | xclip -selection clipboard
-sennic_click_design 280 210 521 24          # the rule box
+# The rule typed, and seen in the box's editor, but neither Return nor a focus change.
+sennic_click_pane rulecombobox 280 210 490 24 || e2e_finish
 xdotool key ctrl+a
 sennic_type "2 2"
-clipboard_two_by_two() {
-    two_by_two "$(sennic_clipboard)"
+rule_typed() {
+    [ "$(sennic_copy_rule)" = "2 2" ]
 }
+sennic_copy_rule() {
+    local marker="sennic-e2e-rule-$RANDOM"
+    printf '%s' "$marker" | xclip -selection clipboard
+    xdotool key ctrl+a ctrl+c
+    e2e_wait_until 10 e2e_clipboard_is_not "$marker" && sennic_clipboard
+}
+check "the rule box does not hold the typed '2 2'" rule_typed
+check "the typed rule was taken before Create" eval '! seen_event "^rule 2 2$"'
 
+event_mark
 sennic_click_design 272 80 160 32           # Create Cut-Up, no Return before it
-e2e_wait_until 5 clipboard_two_by_two
+expect_event '^cutup ' 15 "Create Cut-Up made no cut-up" || e2e_finish
 sennic_shot created
+made=$(printf '%b' "${E2E_EVENT#cutup }")
 
 copied=$(sennic_clipboard)
-check "the clipboard holds no 2 x 2 cut-up: '$copied'" two_by_two "$copied"
+check "the cut-up made is no 2 x 2 cut-up: '$made'" two_by_two "$made"
+check "the clipboard '$copied' is not the cut-up made '$made'" [ "$copied" = "$made" ]
 
-pane=$(sennic_copy_pane 448 24 352 176)
-check "the pane holds no 2 x 2 cut-up: '$pane'" two_by_two "$pane"
-check "the pane '$pane' and the clipboard '$copied' differ" [ "$pane" = "$copied" ]
+pane=$(sennic_copy_pane LyricsTextEditor 448 24 352 176)
+check "the pane '$pane' is not the cut-up made '$made'" [ "$pane" = "$made" ]
 
 sennic_stop
 e2e_finish

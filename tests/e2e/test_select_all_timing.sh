@@ -58,6 +58,10 @@ busy_ms_after() {
     echo $(( (last_change - start) / 1000000 ))
 }
 
+copied_words_are() {
+    [ "$(sennic_clipboard | wc -w)" -eq "$1" ]
+}
+
 report=""
 for kb in $sizes_kb; do
     make_lyrics "$HOME/lyrics-$kb.txt" "$kb"
@@ -65,10 +69,12 @@ for kb in $sizes_kb; do
 
     sennic_start "$HOME/lyrics-$kb.txt"
     sennic_wait_window 30 || e2e_finish
-    sennic_wait_splash_gone 15
+    wait_event_since_start "^document opened $(e2e_literal "$HOME/lyrics-$kb.txt")\$" 60 ||
+        { fail "${kb} KB: the text was not opened"; e2e_finish; }
+    sennic_wait_splash_gone 30
     sennic_locate_document || e2e_finish
 
-    sennic_click_design 24 48 216 136
+    sennic_click_pane TextEditor1 24 48 216 136 || e2e_finish
     busy_ms_after "$(date +%s%N)" >/dev/null        # the import's and the click's work done first
 
     start=$(date +%s%N)
@@ -78,21 +84,15 @@ for kb in $sizes_kb; do
     # (the import drops the blank lines between verses: words are compared)
     echo -n "none" | xclip -selection clipboard
     xdotool key ctrl+c
-    copied=0
-    for _ in $(seq 1 50); do
-        copied=$(sennic_clipboard | wc -w)
-        [ "$copied" -eq "$expected_words" ] && break
-        sleep 0.2
-    done
+    e2e_wait_until 60 copied_words_are "$expected_words"
+    copied=$(sennic_clipboard | wc -w)
     [ "$copied" -eq "$expected_words" ] || fail "${kb} KB: Ctrl+A then Ctrl+C copied $copied words of $expected_words"
     sennic_shot "select-all-$kb"
 
     report="$report ${kb} KB ${busy_ms} ms;"
     echo "$kb $busy_ms" >>"$ARTIFACTS/busy-ms.txt"
 
-    kill "$SENNIC_PID" 2>/dev/null
-    wait "$SENNIC_PID" 2>/dev/null
-    SENNIC_PID=
+    sennic_stop
 done
 
 echo "select-all-timing: busy after Ctrl+A in an idea pane:$report"
