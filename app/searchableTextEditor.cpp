@@ -125,8 +125,11 @@ void searchableTextEditor::insertTextAtCaret (const juce::String& textToInsert)
 
 bool searchableTextEditor::keyPressed (const juce::KeyPress& key)
 {
-    if (key == juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0)
-        || key == juce::KeyPress (juce::KeyPress::insertKey, juce::ModifierKeys::shiftModifier, 0))
+    // (a read-only pane leaves these keys to TextEditor, which passes them on)
+    const auto isPasteKey = key == juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0)
+                             || key == juce::KeyPress (juce::KeyPress::insertKey, juce::ModifierKeys::shiftModifier, 0);
+
+    if (isPasteKey && ! isReadOnly())
     {
         pasteIdeaText();
         return true;

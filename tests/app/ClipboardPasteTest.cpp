@@ -227,3 +227,21 @@ TEST (ClipboardPaste, APasteThatWouldFillAPaneBeyondItsSizeIsRefused)
     ASSERT_EQ (dialogs.shown.size(), 1u);
     EXPECT_TRUE (dialogs.shown[0].message.contains ("with the text already in this pane"));
 }
+
+TEST (ClipboardPaste, AReadOnlyPaneLeavesThePasteKeysAlone)
+{
+    ScriptedDialogs dialogs;
+    auto doc = makeNewDocument();
+    auto& pane = *doc->TextEditor2;
+    pane.setText ("kept", false);
+    pane.setReadOnly (true);
+
+    juce::SystemClipboard::copyTextToClipboard ("pasted");
+
+    EXPECT_FALSE (pane.keyPressed (juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_FALSE (pane.keyPressed (juce::KeyPress (juce::KeyPress::insertKey, juce::ModifierKeys::shiftModifier, 0)));
+    pane.pasteIdeaText();
+
+    EXPECT_EQ (pane.getText(), "kept");
+    EXPECT_TRUE (dialogs.shown.empty());
+}
