@@ -29,11 +29,7 @@ PY
 }
 
 xclip_owns() {
-    sennic_clipboard_targets | grep -q UTF8_STRING
-}
-
-sennic_clipboard_targets() {
-    xclip -o -selection clipboard -t TARGETS 2>/dev/null
+    timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -q UTF8_STRING
 }
 
 # xclip_hold FILE: xclip holds the file's text on the clipboard, in the foreground.
@@ -52,8 +48,9 @@ xclip_release() {
     fi
 }
 
+# (bounded: an owner stuck in a transfer that its requestor dropped answers no one else)
 copied_marker() {
-    [ "$(sennic_clipboard)" = "$marker" ]
+    [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$marker" ]
 }
 
 make_lyrics "$HOME/five.txt" 5000000
@@ -69,7 +66,7 @@ xdotool key ctrl+v ctrl+End ctrl+shift+Left ctrl+c
 if e2e_wait_until 120 copied_marker; then
     echo "large-paste: 5 MB pasted and its last word copied back in $(( ($(date +%s%N) - start) / 1000000 )) ms"
 else
-    fail "the 5 MB paste did not arrive whole (copied back: '$(sennic_clipboard | head -c 80)')"
+    fail "the 5 MB paste did not arrive whole (copied back: '$(timeout 5 xclip -o -selection clipboard 2>/dev/null | head -c 80)')"
 fi
 sennic_shot five-mb-pasted
 xclip_release
