@@ -14,8 +14,51 @@
 
 #include <new>
 
+#if JUCE_LINUX
+namespace juce
+{
+    // Set by the program's copy of JUCE's X11 clipboard (cmake/patches) when another
+    // program offered a text larger than it reads, which it gave up.
+    extern bool juce_clipboardTextWasTooLarge;
+}
+#endif
+
 namespace
 {
+    /** The largest text the X11 clipboard reads from another program. */
+    constexpr std::int64_t largestClipboardText = 16 * 1024 * 1024;
+
+    /** True when the last clipboard read gave up a text too large to read. */
+    bool clipboardTextWasTooLarge()
+    {
+       #if JUCE_LINUX
+        return juce::juce_clipboardTextWasTooLarge;
+       #else
+        return false;
+       #endif
+    }
+
+    /** The size in UTF-8 bytes of the pane's text once a paste has replaced its selection. */
+    std::int64_t textBytesAfterPaste (const juce::TextEditor& pane, const juce::String& clip)
+    {
+        const auto clipBytes = (std::int64_t) clip.getNumBytesAsUTF8();
+
+        // a character takes at most 4 bytes: most pastes need no look at the pane's text
+        if (clipBytes + 4 * (std::int64_t) pane.getTotalNumChars() <= largestEditableFileSize)
+            return clipBytes;
+
+        return clipBytes + (std::int64_t) pane.getText().getNumBytesAsUTF8()
+                 - (std::int64_t) pane.getHighlightedText().getNumBytesAsUTF8();
+    }
+
+    /** Tells the writer that a paste was not taken, and why. */
+    void showPasteRefusedBox (const juce::String& why)
+    {
+        DialogPresenter::get().showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                    "Paste not taken",
+                                                    why + " Nothing was pasted.");
+    }
+
     enum MenuItems
     {
         thesaurusItem = 1,      // dictionary 2 and search 3 follow (LookUpMenu)
@@ -78,6 +121,69 @@ void searchableTextEditor::insertTextAtCaret (const juce::String& textToInsert)
 {
     if (LongWords::prepareInsert (*this, textToInsert))
         juce::TextEditor::insertTextAtCaret (textToInsert);
+}
+
+bool searchableTextEditor::keyPressed (const juce::KeyPress& key)
+{
+    // (a read-only pane leaves these keys to TextEditor, which passes them on)
+    const auto isPasteKey = key == juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0)
+                             || key == juce::KeyPress (juce::KeyPress::insertKey, juce::ModifierKeys::shiftModifier, 0);
+
+    if (isPasteKey && ! isReadOnly())
+    {
+        pasteIdeaText();
+        return true;
+    }
+
+    return juce::TextEditor::keyPressed (key);
+}
+
+void searchableTextEditor::pasteIdeaText()
+{
+    if (isReadOnly())
+        return;
+
+    newTransaction();
+    const auto clip = juce::SystemClipboard::getTextFromClipboard();
+
+    if (clipboardTextWasTooLarge())
+    {
+        showPasteRefusedBox ("The clipboard holds more than "
+                               + juce::File::descriptionOfSizeInBytes ((juce::int64) largestClipboardText)
+                               + " of text, more than an idea pane holds ("
+                               + juce::File::descriptionOfSizeInBytes (largestEditableFileSize) + ").");
+        return;
+    }
+
+    if (clip.isEmpty())
+        return;
+
+    const auto paneBytes = textBytesAfterPaste (*this, clip);
+
+    if (paneBytes > largestEditableFileSize)
+    {
+        const auto clipBytes = (juce::int64) clip.getNumBytesAsUTF8();
+        const auto size = juce::File::descriptionOfSizeInBytes (clipBytes);
+        const auto limit = juce::File::descriptionOfSizeInBytes (largestEditableFileSize);
+
+        showPasteRefusedBox (paneBytes == clipBytes
+                               ? "The clipboard holds " + size + " of text, more than an idea pane holds ("
+                                   + limit + ")."
+                               : "The clipboard holds " + size + " of text: with the text already in this pane, "
+                                   "that is more than an idea pane holds (" + limit + ").");
+        return;
+    }
+
+    if (! LongWords::prepareInsert (*this, clip))
+    {
+        showPasteRefusedBox ("The clipboard's text would make a word (a run of characters without a space or "
+                             "a line break) of more than "
+                               + juce::String (LongWords::longestEditableWord) + " characters, "
+                             "which an idea pane cannot edit.");
+        return;
+    }
+
+    insertTextAtCaret (clip);
 }
 
 void searchableTextEditor::setText (const juce::String& newText, bool sendTextChangeMessage)
@@ -149,6 +255,12 @@ void searchableTextEditor::performPopupMenuAction (int menuItemID)
         case showWebBrowserItem:    openInBrowser (WebAddresses::makerSiteUrl); break;
         case openIdeaItem:          loadIdeaFromFile(); break;
         case exportIdeaItem:        exportIdea (this); break;
+
+        case juce::StandardApplicationCommandIDs::paste:
+            if (owner != nullptr)
+                owner->changed();
+            pasteIdeaText();
+            break;
 
         default:
             if (LookUpMenu::performWordItem (menuItemID, thesaurusItem, clickedWord))

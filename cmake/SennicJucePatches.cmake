@@ -13,6 +13,16 @@
 #    laid out the whole rest of the word for every line, and copied it, which costs
 #    the square of the word's length;
 #  - a copy of its layout iterator made inside such a word keeps a part of its own.
+#
+# juce_gui_basics-x11-clipboard.patch (X11 clipboard, applied after the one above):
+#  - reads a text offered by another program whole, in pieces: it read at most
+#    400,000 bytes of it and dropped the rest;
+#  - takes a text handed over in parts (INCR, as xclip and most programs hand over
+#    large texts): it took nothing of it. Each part must come within 3 s of the last;
+#  - waits up to 2 s for the other program's first answer instead of 200 ms, polling
+#    the X connection rather than sleeping;
+#  - gives up a text of more than 16 MB, and sets juce_clipboardTextWasTooLarge so
+#    that the program can say so (app/searchableTextEditor.cpp).
 
 function (sennic_patch_juce_gui_basics)
     get_target_property (module_parent juce_gui_basics INTERFACE_JUCE_MODULE_PATH)
