@@ -849,3 +849,24 @@ PY
 sennic_prefs_file() {
     echo "$HOME/.config/Sennic/sennic.dat"
 }
+
+#------------------------------------------------------------------------------
+# e2e_make_lyrics FILE KB SEED: a lyric-like text of about KB kilobytes: short lines of
+# common words, a blank line between verses (the same text for the same seed).
+e2e_make_lyrics() {
+    python3 - "$1" "$2" "$3" <<'PY'
+import random, sys
+words = ("rain falls on the town tonight and I remember how we danced under golden "
+         "lights again my heart sings along the moonlit road").split()
+rng = random.Random (int (sys.argv[3]))
+out, size, line = [], 0, 0
+while size < int (sys.argv[2]) * 1000:
+    text = " ".join (rng.choice (words) for _ in range (rng.randint (4, 9)))
+    line += 1
+    if line % 8 == 0:
+        text += "\n"
+    out.append (text)
+    size += len (text) + 1
+open (sys.argv[1], "w").write ("\n".join (out) + "\n")
+PY
+}

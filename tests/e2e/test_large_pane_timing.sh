@@ -13,22 +13,7 @@ e2e_setup large-pane-timing "$@"
 text_kb=${SENNIC_TIMING_KB:-1000}
 marker=qzxvwqzxvwqzxvwqzxvw
 
-# A lyric-like text: short lines of common words, a blank line between verses.
-python3 - "$HOME/collection.txt" "$text_kb" <<'PY'
-import random, sys
-words = ("rain falls on the town tonight and I remember how we danced under golden "
-         "lights again my heart sings along the moonlit road").split()
-rng = random.Random (7)
-out, size, line = [], 0, 0
-while size < int (sys.argv[2]) * 1000:
-    text = " ".join (rng.choice (words) for _ in range (rng.randint (4, 9)))
-    line += 1
-    if line % 8 == 0:
-        text += "\n"
-    out.append (text)
-    size += len (text) + 1
-open (sys.argv[1], "w").write ("\n".join (out) + "\n")
-PY
+e2e_make_lyrics "$HOME/collection.txt" "$text_kb" 7
 
 # time_keys: types the marker, selects what was typed (Shift+Home) and copies it; the
 # copy reaches the clipboard only after every key before it has been handled. Prints

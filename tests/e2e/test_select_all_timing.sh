@@ -12,25 +12,6 @@ e2e_setup select-all-timing "$@"
 
 sizes_kb=${SENNIC_SELECT_ALL_KB:-20 1000}
 
-# make_lyrics FILE KB: short lines of common words, a blank line between verses.
-make_lyrics() {
-    python3 - "$1" "$2" <<'PY'
-import random, sys
-words = ("rain falls on the town tonight and I remember how we danced under golden "
-         "lights again my heart sings along the moonlit road").split()
-rng = random.Random (11)
-out, size, line = [], 0, 0
-while size < int (sys.argv[2]) * 1000:
-    text = " ".join (rng.choice (words) for _ in range (rng.randint (4, 9)))
-    line += 1
-    if line % 8 == 0:
-        text += "\n"
-    out.append (text)
-    size += len (text) + 1
-open (sys.argv[1], "w").write ("\n".join (out) + "\n")
-PY
-}
-
 # cpu_ticks: the program's user and system time so far, in clock ticks.
 cpu_ticks() {
     awk '{ print $14 + $15 }' "/proc/$SENNIC_PID/stat" 2>/dev/null || echo 0
@@ -64,7 +45,7 @@ copied_words_are() {
 
 report=""
 for kb in $sizes_kb; do
-    make_lyrics "$HOME/lyrics-$kb.txt" "$kb"
+    e2e_make_lyrics "$HOME/lyrics-$kb.txt" "$kb" 11
     expected_words=$(wc -w <"$HOME/lyrics-$kb.txt")
 
     sennic_start "$HOME/lyrics-$kb.txt"
