@@ -34,6 +34,14 @@ namespace
                                                           nullptr, nullptr);
         }
 
+        int showThreeButtonBox (juce::MessageBoxIconType icon, const juce::String& title,
+                                const juce::String& message, const juce::String& firstText,
+                                const juce::String& secondText, const juce::String& cancelText) override
+        {
+            return juce::AlertWindow::showYesNoCancelBox (icon, title, message, firstText, secondText, cancelText,
+                                                          nullptr, nullptr);
+        }
+
         bool browseForFileToOpen (const juce::String& title, const juce::File& initial,
                                   const juce::String& patterns, juce::File& result) override
         {

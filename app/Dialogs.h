@@ -37,6 +37,21 @@ public:
                                     const juce::String& title,
                                     const juce::String& message) = 0;
 
+    /** A modal question with three buttons of the given texts: 1 for the first, 2 for
+        the second, 0 for the third, which Escape presses too. In JUCE's box the first
+        letter of each of the first two texts is its key. Presenters that do not offer
+        it show the Yes/No/Cancel box, whose answers mean the same. */
+    virtual int showThreeButtonBox (juce::MessageBoxIconType icon,
+                                    const juce::String& title,
+                                    const juce::String& message,
+                                    const juce::String& firstText,
+                                    const juce::String& secondText,
+                                    const juce::String& cancelText)
+    {
+        juce::ignoreUnused (firstText, secondText, cancelText);
+        return showYesNoCancelBox (icon, title, message);
+    }
+
     /** A modal chooser for an existing file; false when the user cancelled. */
     virtual bool browseForFileToOpen (const juce::String& title,
                                       const juce::File& initialFileOrFolder,

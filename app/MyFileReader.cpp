@@ -223,8 +223,9 @@ namespace
        #endif
     }
 
-    /** Opens a new, empty file with a fresh name in the folder; null when none can be made. */
-    std::FILE* createTemporaryBeside (const juce::File& target, juce::File& temporary)
+    /** Opens a new, empty file with a fresh name in the folder; null when none can be made.
+        A private one is readable and writable by its owner alone from the start. */
+    std::FILE* createTemporaryBeside (const juce::File& target, juce::File& temporary, bool privateToOwner)
     {
         const auto folder = target.getParentDirectory();
         auto& random = juce::Random::getSystemRandom();
@@ -236,7 +237,8 @@ namespace
 
             // Made new or not at all: nothing that stands at the name (anyone's file, a
             // pipe, a link) is opened, followed or overwritten.
-            if (auto* handle = dvplatform::createNewFileForWriting (temporary.getFullPathName().toRawUTF8()))
+            if (auto* handle = dvplatform::createNewFileForWriting (temporary.getFullPathName().toRawUTF8(),
+                                                                    privateToOwner))
                 return handle;
 
             if (! folder.isDirectory())
@@ -268,7 +270,7 @@ std::unique_ptr<ReplacingFileStream> openFileForReplacing (const juce::File& fil
     if (target.exists() && ! isReplaceable (target))
         return refuse();
 
-    auto stream = openFileForReplacingQuietly (target);
+    auto stream = openReplacing (target, false);
 
     // An existing file whose folder takes no new file (read-only folder or file
     // system) cannot be replaced either; a new file there is just not written.
@@ -280,11 +282,16 @@ std::unique_ptr<ReplacingFileStream> openFileForReplacing (const juce::File& fil
 
 std::unique_ptr<ReplacingFileStream> openFileForReplacingQuietly (const juce::File& target)
 {
+    return openReplacing (target, true);
+}
+
+std::unique_ptr<ReplacingFileStream> openReplacing (const juce::File& target, bool privateToOwner)
+{
     // What saves cut short left here goes first, which also gives its space back.
     removeSaveLeftovers (target.getParentDirectory());
 
     juce::File temporary;
-    auto* handle = createTemporaryBeside (target, temporary);
+    auto* handle = createTemporaryBeside (target, temporary, privateToOwner);
 
     if (handle == nullptr)
         return nullptr;
@@ -292,11 +299,15 @@ std::unique_ptr<ReplacingFileStream> openFileForReplacingQuietly (const juce::Fi
     std::setvbuf (handle, nullptr, _IOFBF, 32768);
 
    #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
-    // The new file keeps the permissions of the one it replaces.
+    // A document keeps the permissions of the file it replaces (a new one has those
+    // that the user's umask gives); the program's own files are private, whatever stood
+    // at their name (a link to a device, a file nobody may read).
     struct stat info;
 
-    if (::stat (target.getFullPathName().toRawUTF8(), &info) == 0)
-        ::fchmod (::fileno (handle), info.st_mode & 07777);
+    if (privateToOwner)
+        ::fchmod (::fileno (handle), S_IRUSR | S_IWUSR);
+    else if (::stat (target.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode))
+        ::fchmod (::fileno (handle), info.st_mode & 0777);
    #endif
 
     return std::unique_ptr<ReplacingFileStream> (new ReplacingFileStream (target, temporary, handle));

@@ -120,7 +120,7 @@ public:
     bool write (const void* dataToWrite, size_t numberOfBytes) override;
 
 private:
-    friend std::unique_ptr<ReplacingFileStream> openFileForReplacingQuietly (const juce::File&);
+    friend std::unique_ptr<ReplacingFileStream> openReplacing (const juce::File&, bool);
 
     ReplacingFileStream (const juce::File& target, const juce::File& temporary, std::FILE* handle);
     void discard();
@@ -142,10 +142,17 @@ private:
 std::unique_ptr<ReplacingFileStream> openFileForReplacing (const juce::File& file);
 
 /** A stream that will replace the file, for the program's own files: nothing is shown,
-    and a link at the file's name is replaced itself rather than followed. Null when no
-    temporary file can be created beside it. Removes leftovers first, as
+    a link at the file's name is replaced itself rather than followed, and the new file
+    is readable and writable by its owner alone (mode 0600), whatever stood at the name.
+    Null when no temporary file can be created beside it. Removes leftovers first, as
     openFileForReplacing does. */
 std::unique_ptr<ReplacingFileStream> openFileForReplacingQuietly (const juce::File& file);
+
+/** A stream that will replace the file at exactly this path, without a box: private
+    (mode 0600) for the program's own files, else with the permissions of the regular
+    file it replaces (those of a new file when there is none). Null when no temporary
+    file can be created beside it. */
+std::unique_ptr<ReplacingFileStream> openReplacing (const juce::File& target, bool privateToOwner);
 
 /** Removes from a folder the temporary files of saves that never finished: files of
     this user named as ReplacingFileStream names its temporary files (".sennic-",

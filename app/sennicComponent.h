@@ -2,6 +2,7 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include "FileStamp.h"
 #include "SimpleTextListBox.h"
 #include "lyricTextEditor.h"
 #include "searchableTextEditor.h"
@@ -109,6 +110,10 @@ public:
     /** False when the .sennic file the document was opened from held no whole document:
         the document then shows what could be read, and never becomes that file's own. */
     bool readWhole = true;
+
+    /** The bytes this document last read from its file or wrote to it; a save compares
+        the file on the disk with it before writing over it. */
+    FileStamp diskStamp;
 
     /** The document's cut-up engine with its word grid. */
     Sennic engine;

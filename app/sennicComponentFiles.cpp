@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "DocumentFormat.h"
 #include "EventLog.h"
+#include "FileStamp.h"
 #include "LineRules.h"
 #include "MyFileReader.h"
 #include "sennic_MultiDocumentPanel.h"
@@ -65,7 +66,11 @@ bool sennicComponent::writeDocument (const juce::File& file)
         const auto stored = buildStoredDocument (contents);
 
         // Nothing replaces the old file unless every byte was written, flushed and closed.
-        return stream->write (stored.data(), stored.size()) && stream->commit();
+        if (! (stream->write (stored.data(), stored.size()) && stream->commit()))
+            return false;
+
+        diskStamp = FileStamp::ofBytes (stored.data(), stored.size());
+        return true;
     }
     catch (const std::bad_alloc&)
     {
@@ -147,6 +152,8 @@ bool sennicComponent::loadFromFile (const juce::File& file)
 
             if (! reader.read (file))
                 return false;
+
+            diskStamp = FileStamp::ofBytes (reader.data.get(), (size_t) juce::jmax (0, (int) reader.size));
 
             parseDocument (&reader);
 

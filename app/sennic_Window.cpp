@@ -261,10 +261,36 @@ bool sennic_Window::saveToFile (sennicComponent& document, const juce::File& fil
 
 bool sennic_Window::saveDocument (sennicComponent& document)
 {
-    if (document.getFile() == juce::File())
+    const auto file = document.getFile();
+
+    if (file == juce::File())
         return saveDocumentAs (document);
 
-    return saveToFile (document, document.getFile());
+    // Another document of the same file, or another program, may have written it since
+    // this document read or wrote it: that is not replaced without asking. A file that
+    // was deleted meanwhile holds nothing to lose and is just written again.
+    if (document.diskStamp.compareWith (file) == FileStamp::Comparison::changed)
+    {
+        switch (askAboutChangedFile (document, file))
+        {
+            case 1:  break;
+            case 2:  return saveDocumentAs (document);
+            default: return false;
+        }
+    }
+
+    return saveToFile (document, file);
+}
+
+int sennic_Window::askAboutChangedFile (sennicComponent& document, const juce::File& file)
+{
+    return DialogPresenter::get().showThreeButtonBox (juce::MessageBoxIconType::WarningIcon,
+                                                      changedFileTitle,
+                                                      "\"" + file.getFileName() + "\" has been changed on the disk since \""
+                                                        + document.getDocumentTitle() + "\" was opened or last saved, "
+                                                        "by another document or another program.\n\n"
+                                                        "Saving now replaces what the file holds with this document.",
+                                                      "Overwrite", "Save As...", "Cancel");
 }
 
 bool sennic_Window::saveDocumentAs (sennicComponent& document)

@@ -86,8 +86,18 @@ public:
     /** The documents of the panel, in its order. */
     juce::Array<sennicComponent*> getDocuments() const;
 
-    /** Saves a document to its own file, asking for one when it has none; true on success. */
+    /** Saves a document to its own file, asking for one when it has none; true on success.
+        When the file was changed on the disk since the document read or wrote it, a
+        question offers to overwrite it, to save under another name or to cancel. */
     bool saveDocument (sennicComponent& document);
+
+    /** The title of the question asked before a save replaces a file that was changed on
+        the disk since the document read or wrote it. */
+    static constexpr const char* changedFileTitle = "File changed on disk";
+
+    /** Asks what to do with a file that changed on the disk since the document read or
+        wrote it: 1 overwrite it, 2 save under another name, 0 cancel. */
+    int askAboutChangedFile (sennicComponent& document, const juce::File& file);
 
     /** Asks for a file and saves the document to it; true on success. */
     bool saveDocumentAs (sennicComponent& document);

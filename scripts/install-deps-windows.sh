@@ -22,6 +22,9 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo_cmd=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
+# On a desktop just started, unattended upgrades often hold the package lock for a while:
+# wait for it, up to five minutes, rather than fail at once.
+apt_wait=(-o DPkg::Lock::Timeout=300)
 
 need_update=0
 
@@ -57,10 +60,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 if [ "$need_update" = "1" ]; then
-    "${sudo_cmd[@]}" apt-get update -qq
+    "${sudo_cmd[@]}" apt-get "${apt_wait[@]}" update -qq
 fi
 
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    "${sudo_cmd[@]}" apt-get "${apt_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi

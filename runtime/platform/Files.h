@@ -25,8 +25,10 @@ namespace dvplatform
 
     /** Creates a new, empty file for binary writing, only when nothing at all stands at
         the path: an existing file, folder, pipe or link (even a dangling one) makes it
-        fail, so nothing that someone else put there is opened or followed. Null on failure. */
-    std::FILE* createNewFileForWriting (const char* path);
+        fail, so nothing that someone else put there is opened or followed. A private file
+        is readable and writable by its owner alone from its creation (where the platform
+        has such permissions); any other gets the permissions new files get. Null on failure. */
+    std::FILE* createNewFileForWriting (const char* path, bool privateToOwner = false);
 
     /** Hands what was written to the file to the disk before it returns (fsync); true on
         success. The stream's own buffer must have been flushed first. */
@@ -34,7 +36,8 @@ namespace dvplatform
 
     /** Renames a file over another in one step: the target, when there is one, is
         replaced (a link there is replaced itself, not the file it points to); true on
-        success. */
+        success. On Windows a target that another program holds open for a moment (an
+        indexer, a virus scanner) is tried again for up to about a second. */
     bool replaceFileWith (const char* source, const char* target);
 
     /** Deletes a file; true on success. */

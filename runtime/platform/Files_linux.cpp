@@ -25,12 +25,13 @@ namespace dvplatform
         return std::fopen (path, "wb");
     }
 
-    std::FILE* createNewFileForWriting (const char* path)
+    std::FILE* createNewFileForWriting (const char* path, bool privateToOwner)
     {
         if (path == nullptr)
             return nullptr;
 
-        const int fd = ::open (path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        const int fd = ::open (path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                               privateToOwner ? 0600 : 0666);
 
         if (fd < 0)
             return nullptr;

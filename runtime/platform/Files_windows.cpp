@@ -38,16 +38,18 @@ namespace dvplatform
         return ::_wfopen (widePath.c_str(), L"wb");
     }
 
-    std::FILE* createNewFileForWriting (const char* path)
+    std::FILE* createNewFileForWriting (const char* path, bool /*privateToOwner: a user's own folders are private*/)
     {
         std::wstring widePath;
 
         if (! toWidePath (path, widePath) || widePath.empty())
             return nullptr;
 
-        // CREATE_NEW fails on any existing name, and a reparse point there is never followed.
+        // CREATE_NEW fails on any existing name; FILE_FLAG_OPEN_REPARSE_POINT makes a
+        // reparse point there (a symbolic link or a junction, even a dangling one) be
+        // looked at itself rather than followed, so it is an existing name too.
         const HANDLE handle = ::CreateFileW (widePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                             FILE_ATTRIBUTE_NORMAL, nullptr);
+                                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 
         if (handle == INVALID_HANDLE_VALUE)
             return nullptr;
@@ -78,10 +80,30 @@ namespace dvplatform
     {
         std::wstring wideSource, wideTarget;
 
-        return toWidePath (source, wideSource) && ! wideSource.empty()
-            && toWidePath (target, wideTarget) && ! wideTarget.empty()
-            && ::MoveFileExW (wideSource.c_str(), wideTarget.c_str(),
-                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        if (! toWidePath (source, wideSource) || wideSource.empty()
+             || ! toWidePath (target, wideTarget) || wideTarget.empty())
+            return false;
+
+        // A search indexer or a virus scanner opens a file just written for a moment, and
+        // while it holds the target the rename is refused: tried again for up to about a
+        // second before the save counts as failed.
+        constexpr int attempts = 20;
+        constexpr DWORD pauseMs = 50;
+
+        for (int attempt = 1;; ++attempt)
+        {
+            if (::MoveFileExW (wideSource.c_str(), wideTarget.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+                return true;
+
+            const auto error = ::GetLastError();
+
+            if (attempt >= attempts
+                 || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION))
+                return false;
+
+            ::Sleep (pauseMs);
+        }
     }
 
     bool removeFile (const char* path)

@@ -242,6 +242,52 @@ TEST (FileReplacing, SuccessReplacesInOneStepAndKeepsPermissions)
     EXPECT_EQ (info.st_mode & 0777, 0640u);
 }
 
+TEST (FileReplacing, ADocumentKeepsItsModeAndANewOneFollowsTheUmask)
+{
+    ScratchFolder scratch;
+
+    const auto modeOf = [] (const juce::File& f)
+    {
+        struct stat info {};
+        return ::stat (f.getFullPathName().toRawUTF8(), &info) == 0 ? (info.st_mode & 07777) : 01000u;
+    };
+
+    const auto save = [] (const juce::File& f)
+    {
+        auto stream = openFileForReplacing (f);
+        return stream != nullptr && stream->write ("new text", 8) && stream->commit();
+    };
+
+    // (setuid and setgid bits are not carried over to a document)
+    const struct { mode_t existing, expected; } kept[] =
+    {
+        { 0644, 0644 }, { 0600, 0600 }, { 0664, 0664 }, { 0444 | 0200, 0644 }, { 04755, 0755 },
+    };
+
+    for (auto& c : kept)
+    {
+        SCOPED_TRACE (juce::String::formatted ("%o", (unsigned) c.existing));
+        const auto target = scratch.file ("kept.sennic");
+        ASSERT_TRUE (target.replaceWithText ("old", false, false, "\n"));
+        ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), c.existing), 0);
+        ASSERT_TRUE (save (target));
+        EXPECT_EQ (modeOf (target), (unsigned) c.expected);
+        EXPECT_EQ (target.loadFileAsString(), "new text");
+    }
+
+    for (const mode_t mask : { (mode_t) 022, (mode_t) 002, (mode_t) 077 })
+    {
+        SCOPED_TRACE ("umask " + juce::String::formatted ("%o", (unsigned) mask));
+        const auto target = scratch.file ("new.sennic");
+        target.deleteFile();
+        const auto before = ::umask (mask);
+        const bool saved = save (target);
+        ::umask (before);
+        ASSERT_TRUE (saved);
+        EXPECT_EQ (modeOf (target), 0666u & ~(unsigned) mask);
+    }
+}
+
 TEST (FileReplacing, LinksAreFollowedToTheFileTheyPointTo)
 {
     ScratchFolder scratch;

@@ -42,23 +42,85 @@ namespace
         pane.paintEntireComponent (g, true);
     }
 
-    /** Paints a pane scrolled to its top, its middle and its end, with and without a
-        selection of the whole text. */
+    /** Paints a pane scrolled to its top, its middle and its end: with nothing selected no
+        pixel has the selection's colour; with the lines from the top of the view to its
+        middle selected, lines above the middle have it and lines below have not; with the
+        whole text selected, the visible lines have it. */
     void paintAllOver (juce::TextEditor& pane)
     {
         const int end = pane.getTotalNumChars();
+        const auto background = pane.findColour (juce::TextEditor::backgroundColourId);
+        // The editor paints the selection at half strength while it lacks the keyboard focus.
+        const auto highlight = background.overlaidWith (pane.findColour (juce::TextEditor::highlightColourId)
+                                                            .withMultipliedAlpha (pane.hasKeyboardFocus (true) ? 1.0f : 0.5f));
+        const int textWidth = pane.getWidth() - pane.getLookAndFeel().getDefaultScrollbarWidth();
+        const int lineHeight = juce::roundToInt (pane.getFont().getHeight());
 
-        for (const bool selected : { false, true })
+        juce::Image image;
+
+        const auto paintNow = [&]
         {
-            for (const int position : { 0, end / 2, end })
+            image = juce::Image (juce::Image::ARGB, juce::jmax (1, pane.getWidth()), juce::jmax (1, pane.getHeight()), true);
+            juce::Graphics g (image);
+            g.fillAll (background);
+            pane.paintEntireComponent (g, true);
+        };
+
+        // Glyphs are drawn over the selection, so a row counts once any pixel of it left of
+        // the scroll bar is near the selection's colour (which is filled, not blended).
+        const auto highlightedRows = [&] (int top, int bottom)
+        {
+            int rows = 0;
+
+            for (int y = juce::jmax (0, top); y < juce::jmin (image.getHeight(), bottom); ++y)
             {
-                pane.setCaretPosition (position);
+                for (int x = 0; x < juce::jmin (textWidth, image.getWidth()); ++x)
+                {
+                    const auto c = image.getPixelAt (x, y);
 
-                if (selected)
-                    pane.setHighlightedRegion ({ 0, end });
-
-                paint (pane);
+                    if (std::abs (c.getRed() - highlight.getRed()) <= 4 && std::abs (c.getGreen() - highlight.getGreen()) <= 4
+                         && std::abs (c.getBlue() - highlight.getBlue()) <= 4)
+                    {
+                        ++rows;
+                        break;
+                    }
+                }
             }
+
+            return rows;
+        };
+
+        ASSERT_NE (highlight.getARGB(), background.getARGB());
+
+        for (const int position : { 0, end / 2, end })
+        {
+            SCOPED_TRACE ("at " + juce::String (position) + " of " + juce::String (end));
+
+            pane.setCaretPosition (position);
+            paintNow();
+            EXPECT_EQ (highlightedRows (0, image.getHeight()), 0) << "nothing is selected";
+
+            // From the first line in view to the middle one: the lines above the middle
+            // are selected, those below it are not. (Both ends are in view: nothing scrolls.)
+            const int middleY = pane.getHeight() / 2;
+            const int first = pane.getTextIndexAt (textWidth / 2, lineHeight / 2);
+            const int middle = pane.getTextIndexAt (textWidth / 2, middleY);
+
+            EXPECT_GT (middle, first) << "the pane shows lines down to its middle";
+
+            if (middle > first)
+            {
+                pane.setHighlightedRegion ({ first, middle });
+                paintNow();
+
+                EXPECT_GT (highlightedRows (0, middleY - lineHeight), 0) << "the selected lines above the middle";
+                EXPECT_EQ (highlightedRows (middleY + lineHeight, image.getHeight()), 0) << "the lines after the selection";
+            }
+
+            pane.setCaretPosition (position);
+            pane.setHighlightedRegion ({ 0, end });
+            paintNow();
+            EXPECT_GT (highlightedRows (0, image.getHeight()), lineHeight) << "the whole text is selected";
         }
 
         pane.setCaretPosition (0);

@@ -607,3 +607,73 @@ TEST (PreferencesReader, WhatJucesWriterWritesReadsBackTheSame)
     ASSERT_NE (read, nullptr);
     EXPECT_TRUE (read->isEquivalentTo (&empty, false));
 }
+
+//==============================================================================
+// The settings are a private file of their own, whatever stood at their name before:
+// a link to a file nobody may read, to a device, a folder, a file readable by all.
+TEST_F (Preferences, WhateverStoodAtTheNameTheSettingsBecomeAPrivateFile)
+{
+    const auto path = writtenFile();
+    const auto pathText = path.getFullPathName().toStdString();
+    const auto locked = home.getFolder().getChildFile ("locked.dat");
+    const auto song = home.makeFile ("song.sennic", "a song");
+
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> make;
+    };
+
+    const Case cases[] =
+    {
+        { "nothing",                     [] { return true; } },
+        { "a link to a mode-0000 file",  [&] { return locked.replaceWithText ("<sennic/>")
+                                                   && ::chmod (locked.getFullPathName().toRawUTF8(), 0) == 0
+                                                   && ::symlink (locked.getFullPathName().toRawUTF8(), pathText.c_str()) == 0; } },
+        { "a link to /dev/null",         [&] { return ::symlink ("/dev/null", pathText.c_str()) == 0; } },
+        { "a link to /dev/zero",         [&] { return ::symlink ("/dev/zero", pathText.c_str()) == 0; } },
+        { "an empty folder",             [&] { return path.createDirectory().wasOk(); } },
+        { "a regular file of mode 0644", [&] { return path.replaceWithText (firstStartFile)
+                                                   && ::chmod (pathText.c_str(), 0644) == 0; } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        path.getParentDirectory().createDirectory();
+        ASSERT_TRUE (c.make());
+
+        {
+            HangGuard guard (std::string ("starting on ") + c.name);
+            makeWindow();
+        }
+
+        window->checkForUpdateAtStart = false;
+        window->recentFiles.clear();
+        window->recentFiles.addFile (song);
+        destroyWindow();
+
+        struct stat info {};
+        ASSERT_EQ (::lstat (pathText.c_str(), &info), 0);
+        EXPECT_TRUE (S_ISREG (info.st_mode));
+        EXPECT_EQ (info.st_mode & 07777, 0600u);
+
+        // What was at the name is replaced, never written through.
+        if (locked.existsAsFile())
+        {
+            ::chmod (locked.getFullPathName().toRawUTF8(), 0600);
+            EXPECT_EQ (locked.loadFileAsString(), "<sennic/>");
+        }
+
+        makeWindow();
+        EXPECT_FALSE (window->checkForUpdateAtStart);
+        ASSERT_EQ (window->recentFiles.getNumFiles(), 1);
+        EXPECT_EQ (window->recentFiles.getFile (0), song);
+        destroyWindow();
+
+        path.deleteRecursively();
+        locked.deleteFile();
+    }
+
+    EXPECT_TRUE (dialogs.shown.empty());
+}

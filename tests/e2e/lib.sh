@@ -627,7 +627,7 @@ sennic_click_pane() {
 sennic_copy_pane() {
     sennic_click_pane "$@" || return 1
     local marker="sennic-e2e-clipboard-$RANDOM$RANDOM"
-    printf '%s' "$marker" | xclip -selection clipboard
+    printf '%s' "$marker" | xclip -selection clipboard >/dev/null
     xdotool key ctrl+a ctrl+c
     if e2e_wait_until 10 e2e_clipboard_is_not "$marker"; then
         sennic_clipboard
@@ -786,7 +786,7 @@ sennic_chooser_type() {
 # sennic_chooser_name_is NAME: the chooser's name box holds NAME (read through the clipboard).
 sennic_chooser_name_is() {
     local marker="sennic-e2e-clipboard-$RANDOM$RANDOM"
-    printf '%s' "$marker" | xclip -selection clipboard
+    printf '%s' "$marker" | xclip -selection clipboard >/dev/null
     xdotool key ctrl+a ctrl+c
     e2e_wait_until 2 e2e_clipboard_is_not "$marker"
     [ "$(sennic_clipboard)" = "$1" ]

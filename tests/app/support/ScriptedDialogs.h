@@ -16,7 +16,7 @@ class ScriptedDialogs  : public DialogPresenter
 public:
     struct Shown
     {
-        juce::String kind;      // "message", "async", "okcancel", "yesnocancel", "open", "save"
+        juce::String kind;      // "message", "async", "okcancel", "yesnocancel", "threebutton", "open", "save"
         juce::String title;
         juce::String message;
     };
@@ -27,6 +27,7 @@ public:
     std::vector<Shown> shown;
     std::deque<bool> okCancelAnswers;
     std::deque<int> yesNoCancelAnswers;
+    std::deque<int> threeButtonAnswers;      // 1 first, 2 second, 0 cancel (the answer when empty)
     std::deque<juce::File> fileAnswers;      // a default-constructed File means "cancelled"
 
     void showMessageBox (juce::MessageBoxIconType, const juce::String& title, const juce::String& message) override
@@ -50,6 +51,13 @@ public:
     {
         shown.push_back ({ "yesnocancel", title, message });
         return pop (yesNoCancelAnswers, 1);
+    }
+
+    int showThreeButtonBox (juce::MessageBoxIconType, const juce::String& title, const juce::String& message,
+                            const juce::String&, const juce::String&, const juce::String&) override
+    {
+        shown.push_back ({ "threebutton", title, message });
+        return pop (threeButtonAnswers, 0);
     }
 
     bool browseForFileToOpen (const juce::String& title, const juce::File&, const juce::String&, juce::File& result) override
