@@ -92,4 +92,28 @@ TEST (PlatformFiles, NewFilesAreMadeOnlyWhereNothingStands)
     ::unlink (notes.c_str());
     ::rmdir (folder.c_str());
 }
+
+TEST (PlatformFiles, APrivateNewFileIsTheOwnersAloneFromItsCreation)
+{
+    const auto folder = makeFolder();
+    ASSERT_FALSE (folder.empty());
+    const auto name = folder + "/private";
+
+    // Even under a umask that would let everyone read and write.
+    for (const bool privateToOwner : { true, false })
+    {
+        const auto before = ::umask (0);
+        auto* f = dvplatform::createNewFileForWriting (name.c_str(), privateToOwner);
+        ::umask (before);
+        ASSERT_NE (f, nullptr);
+        std::fclose (f);
+
+        struct stat info {};
+        ASSERT_EQ (::lstat (name.c_str(), &info), 0);
+        EXPECT_EQ (info.st_mode & 07777, privateToOwner ? 0600u : 0666u);
+        ::unlink (name.c_str());
+    }
+
+    ::rmdir (folder.c_str());
+}
 #endif

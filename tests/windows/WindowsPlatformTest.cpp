@@ -350,3 +350,49 @@ TEST (WindowsFiles, NewFilesAreMadeOnlyWhereNothingIsAndRenamesReplace)
     EXPECT_FALSE (isPlainFile (fresh));
     EXPECT_FALSE (dvplatform::replaceFileWith (fresh.c_str(), existing.c_str()));
 }
+
+TEST (WindowsFiles, ARenameWaitsBrieflyForATargetHeldOpenElsewhere)
+{
+    TempFolder temp;
+    const auto target = temp / "song.sennic";
+    const auto fresh = temp / "song.sennic.tmp";
+
+    const auto holdTarget = [&]
+    {
+        // As an indexer or a virus scanner holds a file: read, sharing nothing.
+        return ::CreateFileW (wide (target).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    };
+
+    writeFile (target, "old");
+    writeFile (fresh, "new");
+
+    // Held for good: the rename gives up after about a second.
+    HANDLE held = holdTarget();
+    ASSERT_NE (held, INVALID_HANDLE_VALUE);
+    const bool refusedAtOnce = ::MoveFileExW (wide (fresh).c_str(), wide (target).c_str(), MOVEFILE_REPLACE_EXISTING) == 0;
+
+    if (refusedAtOnce)
+    {
+        const auto start = ::GetTickCount64();
+        EXPECT_FALSE (dvplatform::replaceFileWith (fresh.c_str(), target.c_str()));
+        const auto waited = ::GetTickCount64() - start;
+        EXPECT_GE (waited, 500u);
+        EXPECT_LE (waited, 5000u);
+    }
+
+    ::CloseHandle (held);
+
+    if (! refusedAtOnce)
+        GTEST_SKIP() << "this system renames over a file that is held open: nothing to wait for";
+
+    EXPECT_EQ (readFile (target), "old");
+
+    // Let go after a moment: the rename goes through.
+    held = holdTarget();
+    ASSERT_NE (held, INVALID_HANDLE_VALUE);
+    std::thread releaser ([held] { ::Sleep (200); ::CloseHandle (held); });
+    EXPECT_TRUE (dvplatform::replaceFileWith (fresh.c_str(), target.c_str()));
+    releaser.join();
+    EXPECT_EQ (readFile (target), "new");
+    EXPECT_FALSE (isPlainFile (fresh));
+}
