@@ -35,9 +35,6 @@ public:
         read; one of the same size is read once, in pieces. */
     Comparison compareWith (const juce::File& file) const;
 
-    /** True once the stamp was taken from bytes. */
-    bool isKnown() const noexcept       { return known; }
-
     /** The 64-bit FNV-1a hash of the bytes, continuing from a hash so far. */
     static juce::uint64 hashBytes (const void* data, size_t numBytes,
                                    juce::uint64 hashSoFar = initialHash) noexcept;
