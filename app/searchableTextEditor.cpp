@@ -18,8 +18,12 @@
 namespace juce
 {
     // Set by the program's copy of JUCE's X11 clipboard (cmake/patches) when another
-    // program offered a text larger than it reads, which it gave up.
+    // program offered a text larger than it reads, which it gave up...
     extern bool juce_clipboardTextWasTooLarge;
+
+    // ...and when the program holding the clipboard did not hand its text over whole in
+    // time, which it gave up as well.
+    extern bool juce_clipboardReadTimedOut;
 }
 #endif
 
@@ -33,6 +37,16 @@ namespace
     {
        #if JUCE_LINUX
         return juce::juce_clipboardTextWasTooLarge;
+       #else
+        return false;
+       #endif
+    }
+
+    /** True when the last clipboard read gave up a text that was not handed over in time. */
+    bool clipboardReadTimedOut()
+    {
+       #if JUCE_LINUX
+        return juce::juce_clipboardReadTimedOut;
        #else
         return false;
        #endif
@@ -152,6 +166,12 @@ void searchableTextEditor::pasteIdeaText()
                                + juce::File::descriptionOfSizeInBytes ((juce::int64) largestClipboardText)
                                + " of text, more than an idea pane holds ("
                                + juce::File::descriptionOfSizeInBytes (largestEditableFileSize) + ").");
+        return;
+    }
+
+    if (clipboardReadTimedOut())
+    {
+        showPasteRefusedBox ("The program that holds the clipboard did not hand its text over in time.");
         return;
     }
 
