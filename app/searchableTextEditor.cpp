@@ -2,6 +2,7 @@
 #include "lyricTextEditor.h"
 #include "sennicComponent.h"
 #include "Dialogs.h"
+#include "EventLog.h"
 #include "LongWords.h"
 #include "LookUpMenu.h"
 #include "MyFileReader.h"
@@ -68,6 +69,7 @@ namespace
     /** Tells the writer that a paste was not taken, and why. */
     void showPasteRefusedBox (const juce::String& why)
     {
+        EventLog::add ("paste refused");
         DialogPresenter::get().showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
                                                     "Paste not taken",
                                                     why + " Nothing was pasted.");
@@ -157,6 +159,7 @@ void searchableTextEditor::pasteIdeaText()
     if (isReadOnly())
         return;
 
+    EventLog::add ("paste", getName());
     newTransaction();
     const auto clip = juce::SystemClipboard::getTextFromClipboard();
 
@@ -176,7 +179,10 @@ void searchableTextEditor::pasteIdeaText()
     }
 
     if (clip.isEmpty())
+    {
+        EventLog::add ("paste taken", "0");
         return;
+    }
 
     const auto paneBytes = textBytesAfterPaste (*this, clip);
 
@@ -204,6 +210,7 @@ void searchableTextEditor::pasteIdeaText()
     }
 
     insertTextAtCaret (clip);
+    EventLog::add ("paste taken", juce::String (clip.length()));
 }
 
 void searchableTextEditor::setText (const juce::String& newText, bool sendTextChangeMessage)

@@ -30,7 +30,7 @@
 #   count_events PATTERN             # how many came since the mark
 #   last_event PATTERN               # the last such event of the program, wherever it is
 #   wait_event_since_start PATTERN [S]   # wait_event from the program's start, not the mark
-#   event_seconds PATTERN_A PATTERN_B    # seconds between two events, by the program's clock
+#   event_seconds PATTERN_A PATTERN_B [FROM]  # seconds between two events, by the program's clock
 #
 # Screen:
 #   pixel X Y [X Y ...]              # "#RRGGBB" of screen points, read one point each
@@ -300,11 +300,11 @@ last_event() {
     [ -n "$found" ] && printf '%s\n' "${found#*$'\t'}"
 }
 
-# event_seconds PATTERN_A PATTERN_B: the seconds between the program's first event that
-# matches A since its start and its first one after that which matches B, by the
-# program's own clock.
+# event_seconds PATTERN_A PATTERN_B [FROM]: the seconds between the program's first event
+# that matches A since its start (or since line FROM of the log, such as a mark) and its
+# first one after that which matches B, by the program's own clock.
 event_seconds() {
-    FROM=$SENNIC_START_MARK PID=$E2E_PID A=$1 B=$2 awk '
+    FROM=${3:-$SENNIC_START_MARK} PID=$E2E_PID A=$1 B=$2 awk '
         NR > ENVIRON["FROM"] && (ENVIRON["PID"] == "" || $2 == ENVIRON["PID"]) {
             text = $0
             sub (/^[^ ]* [^ ]* /, "", text)
