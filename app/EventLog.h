@@ -28,6 +28,9 @@
         command <name>                        a menu command or its key
         document new|opened|saved|closed <title or path>
         rule <rule>   cutup <text>   section added <text>   word locked|unlocked <word>
+        paste <pane>                          an idea pane starts a paste (Ctrl+V, Shift+Insert
+                                              or its menu), and then either
+        paste taken <characters>              or  paste refused   (a box says why)
         quit
 */
 class EventLog

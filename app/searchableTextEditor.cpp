@@ -2,6 +2,7 @@
 #include "lyricTextEditor.h"
 #include "sennicComponent.h"
 #include "Dialogs.h"
+#include "EventLog.h"
 #include "LongWords.h"
 #include "LookUpMenu.h"
 #include "MyFileReader.h"
@@ -18,8 +19,12 @@
 namespace juce
 {
     // Set by the program's copy of JUCE's X11 clipboard (cmake/patches) when another
-    // program offered a text larger than it reads, which it gave up.
+    // program offered a text larger than it reads, which it gave up...
     extern bool juce_clipboardTextWasTooLarge;
+
+    // ...and when the program holding the clipboard did not hand its text over whole in
+    // time, which it gave up as well.
+    extern bool juce_clipboardReadTimedOut;
 }
 #endif
 
@@ -33,6 +38,16 @@ namespace
     {
        #if JUCE_LINUX
         return juce::juce_clipboardTextWasTooLarge;
+       #else
+        return false;
+       #endif
+    }
+
+    /** True when the last clipboard read gave up a text that was not handed over in time. */
+    bool clipboardReadTimedOut()
+    {
+       #if JUCE_LINUX
+        return juce::juce_clipboardReadTimedOut;
        #else
         return false;
        #endif
@@ -54,6 +69,7 @@ namespace
     /** Tells the writer that a paste was not taken, and why. */
     void showPasteRefusedBox (const juce::String& why)
     {
+        EventLog::add ("paste refused");
         DialogPresenter::get().showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
                                                     "Paste not taken",
                                                     why + " Nothing was pasted.");
@@ -143,6 +159,7 @@ void searchableTextEditor::pasteIdeaText()
     if (isReadOnly())
         return;
 
+    EventLog::add ("paste", getName());
     newTransaction();
     const auto clip = juce::SystemClipboard::getTextFromClipboard();
 
@@ -155,8 +172,17 @@ void searchableTextEditor::pasteIdeaText()
         return;
     }
 
-    if (clip.isEmpty())
+    if (clipboardReadTimedOut())
+    {
+        showPasteRefusedBox ("The program that holds the clipboard did not hand its text over in time.");
         return;
+    }
+
+    if (clip.isEmpty())
+    {
+        EventLog::add ("paste taken", "0");
+        return;
+    }
 
     const auto paneBytes = textBytesAfterPaste (*this, clip);
 
@@ -184,6 +210,7 @@ void searchableTextEditor::pasteIdeaText()
     }
 
     insertTextAtCaret (clip);
+    EventLog::add ("paste taken", juce::String (clip.length()));
 }
 
 void searchableTextEditor::setText (const juce::String& newText, bool sendTextChangeMessage)

@@ -42,7 +42,8 @@ public:
     /** Inserts the clipboard's text at the caret. A text that the pane cannot take (one that
         would make the pane's text larger than a file Sennic opens, or make a word too long
         to edit) is refused with a box that says why, and so is a text too large to be read
-        from the clipboard at all. */
+        from the clipboard at all or one that the program holding the clipboard did not hand
+        over in time. */
     void pasteIdeaText();
 
     /** Replaces the pane's text as TextEditor::setText does, read-only while the text

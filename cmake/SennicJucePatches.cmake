@@ -14,15 +14,25 @@
 #    the square of the word's length;
 #  - a copy of its layout iterator made inside such a word keeps a part of its own.
 #
-# juce_gui_basics-x11-clipboard.patch (X11 clipboard, applied after the one above):
+# juce_gui_basics-x11-clipboard.patch (X11 clipboard reading, applied after the one above):
 #  - reads a text offered by another program whole, in pieces: it read at most
 #    400,000 bytes of it and dropped the rest;
 #  - takes a text handed over in parts (INCR, as xclip and most programs hand over
-#    large texts): it took nothing of it. Each part must come within 3 s of the last;
-#  - waits up to 2 s for the other program's first answer instead of 200 ms, polling
-#    the X connection rather than sleeping;
-#  - gives up a text of more than 16 MB, and sets juce_clipboardTextWasTooLarge so
-#    that the program can say so (app/searchableTextEditor.cpp).
+#    large texts): it took nothing of it;
+#  - checks the bytes before they become a String: valid UTF-8 is taken as it is, each
+#    byte that starts no legal sequence (cut off, overlong, a surrogate, above U+10FFFF)
+#    becomes U+FFFD, a STRING answer is read as Latin-1, and a NUL ends the text. JUCE
+#    handed the bytes to String::fromUTF8, which trusts them and read past their end;
+#  - waits on the other program 2.5 s at most for the whole read (every target and
+#    selection tried, every part), polling the X connection rather than sleeping, then
+#    gives up and sets juce_clipboardReadTimedOut so that the program can say so
+#    (app/searchableTextEditor.cpp). A time-out ends the read; a refusal moves on to
+#    the next target (UTF8_STRING, STRING) and selection (CLIPBOARD, PRIMARY);
+#  - takes only the SelectionNotify that answers the request (requestor, selection,
+#    target, property), and asks for a property of a new name after a request it gave
+#    up, so that an owner still writing to the old one cannot write into the next;
+#  - gives up a text of more than 16 MB (at once when a transfer in parts announces
+#    more), and sets juce_clipboardTextWasTooLarge so that the program can say so.
 
 function (sennic_patch_juce_gui_basics)
     get_target_property (module_parent juce_gui_basics INTERFACE_JUCE_MODULE_PATH)

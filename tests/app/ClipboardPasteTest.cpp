@@ -8,8 +8,11 @@
 #include "searchableTextEditor.h"
 #include "sennicComponent.h"
 
+#include <cstring>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Last: Xlib's macros (None, Bool, KeyPress...) must not reach JUCE's headers.
 #include <X11/Xlib.h>
@@ -97,6 +100,53 @@ namespace
         juce::ChildProcess xclip;
         Display* display = nullptr;
     };
+
+    //==============================================================================
+    /** The tests' faulty clipboard owner (tests/e2e/tools/selection_owner.c), started with
+        the given arguments and killed when this ends; it ends itself after a minute in any
+        case. */
+    class SelectionOwner
+    {
+    public:
+        explicit SelectionOwner (juce::StringArray args)
+        {
+            args.insert (0, SENNIC_SELECTION_OWNER_PATH);
+            args.addArray ({ "--seconds", "60" });
+
+            if (! process.start (args, juce::ChildProcess::wantStdOut))
+                return;
+
+            // it prints this once it holds its selections (or ends, when it cannot)
+            char line[7] = {};
+            owning = process.readProcessOutput (line, 7) == 7 && std::string (line, 7) == "owning\n";
+        }
+
+        ~SelectionOwner()
+        {
+            process.kill();
+        }
+
+        /** True once it holds the selections it was asked to. */
+        bool owning = false;
+
+    private:
+        juce::ChildProcess process;
+    };
+
+    /** Bytes in hexadecimal, for selection_owner's --data. */
+    juce::String hex (const std::string& bytes)
+    {
+        return juce::String::toHexString (bytes.data(), (int) bytes.size(), 0);
+    }
+
+    /** U+FFFD in UTF-8: what each byte that starts no legal sequence becomes. */
+    const std::string replacement = "\xef\xbf\xbd";
+
+    bool isValidUtf8 (const juce::String& text)
+    {
+        const auto* utf8 = text.toRawUTF8();
+        return juce::CharPointer_UTF8::isValidString (utf8, (int) std::strlen (utf8) + 1);
+    }
 
     bool xclipAvailable()
     {
@@ -244,4 +294,165 @@ TEST (ClipboardPaste, AReadOnlyPaneLeavesThePasteKeysAlone)
 
     EXPECT_EQ (pane.getText(), "kept");
     EXPECT_TRUE (dialogs.shown.empty());
+}
+
+//==============================================================================
+TEST (ClipboardPaste, BytesFromAnotherProgramBecomeValidText)
+{
+    const auto r = replacement;
+
+    struct Case
+    {
+        const char* name;
+        juce::StringArray owner;        // selection_owner's mode and options; --data is added
+        std::string bytes;
+        std::string expected;           // the text read, in UTF-8
+    };
+
+    const juce::StringArray utf8 { "data" };
+    const juce::StringArray latin1 { "data", "--targets", "STRING" };
+    const juce::StringArray inParts { "incr", "--chunk", "3" };
+
+    const Case cases[] = {
+        { "Latin-1 bytes sent as UTF-8",    utf8, "caf\xe9 au lait, na\xefve fianc\xe9" "e",
+                                                  "caf" + r + " au lait, na" + r + "ve fianc" + r + "e" },
+        { "a lead byte cut off at the end", utf8, "abc\xf0",                       "abc" + r },
+        { "a sequence cut off at the end",  utf8, "abc\xe2\x82",                   "abc" + r + r },
+        { "bytes FF FE",                    utf8, "\xff\xfe!",                      r + r + "!" },
+        { "overlong forms",                 utf8, "utf\xc0\xaf \xe0\x80\x80 \xf0\x80\x80\xaf",
+                                                  "utf" + r + r + " " + r + r + r + " " + r + r + r + r },
+        { "encoded surrogates",             utf8, "\xed\xa0\x80 \xed\xbf\xbf",      r + r + r + " " + r + r + r },
+        { "code points above U+10FFFF",     utf8, "\xf4\x90\x80\x80 \xf8\x88\x80\x80\x80",
+                                                  r + r + r + r + " " + r + r + r + r + r },
+        { "a NUL ends the text",            utf8, std::string ("ab\0cd", 5),       "ab" },
+        { "the edges of valid UTF-8",       utf8, "a\xc2\x80\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf"
+                                                  "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf",
+                                                  "a\xc2\x80\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf"
+                                                  "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf" },
+        { "STRING is Latin-1",              latin1, "caf\xe9 na\xefve \xff",       "caf\xc3\xa9 na\xc3\xafve \xc3\xbf" },
+        { "STRING bytes that look like UTF-8", latin1, "\xc3\xa9",                 "\xc3\x83\xc2\xa9" },
+        { "handed over in parts that split characters", inParts,
+                                                  "caf\xc3\xa9 \xe2\x82\xac\xf0\x9f\x8e\xb5 x\xe9",
+                                                  "caf\xc3\xa9 \xe2\x82\xac\xf0\x9f\x8e\xb5 x" + r },
+        { "items of 16 bits",               { "data", "--format", "16" }, "text", "" },
+        { "items of 32 bits",               { "data", "--format", "32" }, "text", "" },
+        { "a type that is no text",         { "data", "--type", "COMPOUND_TEXT", "--targets", "UTF8_STRING,STRING" },
+                                                  "text", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto args = c.owner;
+        args.addArray ({ "--data", hex (c.bytes) });
+        SelectionOwner owner (args);
+        ASSERT_TRUE (owner.owning);
+
+        const auto read = juce::SystemClipboard::getTextFromClipboard();
+        EXPECT_TRUE (isValidUtf8 (read));
+        EXPECT_TRUE (read.toStdString() == c.expected) << read;
+
+        // and into an idea pane by Ctrl+V, which looks at every word of it
+        ScriptedDialogs dialogs;
+        auto doc = makeNewDocument();
+        auto& pane = *doc->TextEditor2;
+        pane.setText ("before ", false);
+        pane.moveCaretToEnd();
+
+        EXPECT_TRUE (pane.keyPressed (juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0)));
+        EXPECT_TRUE (pane.getText().toStdString() == "before " + c.expected) << pane.getText();
+        EXPECT_TRUE (dialogs.shown.empty());
+    }
+}
+
+//==============================================================================
+TEST (ClipboardPaste, AnOwnerThatHoldsItsTextBackHoldsThePasteNoLongerThanTheBound)
+{
+    const auto primaryText = hex ("from the primary selection");
+
+    struct Case
+    {
+        const char* name;
+        std::vector<juce::StringArray> owners;  // selection_owner's arguments, one owner each
+        std::string taken;                      // what the pane gains
+        const char* because;                    // part of the box's text; none when empty
+        double maxMs;                           // the longest the paste may take
+    };
+
+    const char* timedOut = "did not hand its text over in time";
+    const char* tooLarge = "more than 16.0 MB";
+
+    const Case cases[] = {
+        { "never answers (both selections)",            { { "silent" } },                     "", timedOut, 3000 },
+        { "announces parts, then sends none",           { { "incr-silent" } },                "", timedOut, 3000 },
+        { "16 bytes every 2.5 s, never the end",        { { "drip" } },                       "", timedOut, 3000 },
+        { "16 bytes every 0.1 s, never the end",        { { "drip", "--interval", "100" } },  "", timedOut, 3000 },
+        { "parts of 1 MB past 16 MB, never the end",    { { "flood" } },                      "", tooLarge, 3000 },
+        { "announces more than 16 MB",                  { { "incr-silent", "--announce", "16777217" } },
+                                                                                              "", tooLarge, 1000 },
+        { "refuses every target (both selections)",     { { "refuse" } },                     "", "",       1000 },
+        { "CLIPBOARD never answers, PRIMARY would",     { { "silent", "--selections", "clipboard" },
+                                                          { "data", "--selections", "primary", "--data", primaryText } },
+                                                                                              "", timedOut, 3000 },
+        { "CLIPBOARD refuses, PRIMARY answers",         { { "refuse", "--selections", "clipboard" },
+                                                          { "data", "--selections", "primary", "--data", primaryText } },
+                                                          "from the primary selection",         "",       1000 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::vector<std::unique_ptr<SelectionOwner>> owners;
+
+        for (const auto& args : c.owners)
+        {
+            owners.push_back (std::make_unique<SelectionOwner> (args));
+            ASSERT_TRUE (owners.back()->owning);
+        }
+
+        ScriptedDialogs dialogs;
+        auto doc = makeNewDocument();
+        auto& pane = *doc->TextEditor2;
+        pane.setText ("before ", false);
+        pane.moveCaretToEnd();
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_TRUE (pane.keyPressed (juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0)));
+        const auto heldMs = juce::Time::getMillisecondCounterHiRes() - start;
+
+        std::cout << "[ paste held ] " << c.name << ": " << (int) heldMs << " ms" << std::endl;
+        EXPECT_LT (heldMs, c.maxMs);
+        EXPECT_TRUE (pane.getText().toStdString() == "before " + c.taken) << pane.getText().substring (0, 80);
+        EXPECT_TRUE (isValidUtf8 (pane.getText()));
+
+        if (*c.because == 0)
+        {
+            EXPECT_TRUE (dialogs.shown.empty());
+        }
+        else
+        {
+            ASSERT_EQ (dialogs.shown.size(), 1u);
+            EXPECT_EQ (dialogs.shown[0].title, "Paste not taken");
+            EXPECT_TRUE (dialogs.shown[0].message.contains (c.because)) << dialogs.shown[0].message;
+            EXPECT_TRUE (dialogs.shown[0].message.contains ("Nothing was pasted."));
+        }
+    }
+}
+
+TEST (ClipboardPaste, ATransferGivenUpCannotWriteIntoTheNextPaste)
+{
+    // The first owner keeps writing parts of 16 bytes every 50 ms into the property it was
+    // given, taken or not, long after the paste gave it up.
+    SelectionOwner dripping ({ "drip", "--interval", "50", "--selections", "clipboard" });
+    ASSERT_TRUE (dripping.owning);
+    EXPECT_TRUE (juce::SystemClipboard::getTextFromClipboard().isEmpty());
+
+    // The next owner hands its text over in parts, slowly enough for the first to write
+    // several times meanwhile.
+    const std::string text = "the river runs cold under the bridge tonight, and I sing along";
+    SelectionOwner next ({ "incr", "--selections", "clipboard", "--data", hex (text), "--chunk", "8", "--interval", "60" });
+    ASSERT_TRUE (next.owning);
+
+    const auto read = juce::SystemClipboard::getTextFromClipboard();
+    EXPECT_TRUE (read.toStdString() == text) << read;
 }

@@ -17,6 +17,7 @@
 #   sennic_quit [S]                  # Ctrl+Q ("command Exit") and the end; $SENNIC_STATUS holds the code
 #   sennic_stop; sennic_wait_exit [S]; e2e_finish
 #   e2e_bare_and_under_wm FUNCTION   # "FUNCTION bare" on the bare server, then "FUNCTION openbox"
+#   e2e_owner_start MODE [OPTIONS]   # a faulty clipboard owner (tools/selection_owner.c); e2e_owner_stop
 #
 # Events: lines "<seconds> <pid> <event> [detail]" of the program started last ($E2E_PID).
 # A PATTERN is an extended regular expression on "<event> [detail]"; e2e_literal TEXT makes
@@ -29,7 +30,7 @@
 #   count_events PATTERN             # how many came since the mark
 #   last_event PATTERN               # the last such event of the program, wherever it is
 #   wait_event_since_start PATTERN [S]   # wait_event from the program's start, not the mark
-#   event_seconds PATTERN_A PATTERN_B    # seconds between two events, by the program's clock
+#   event_seconds PATTERN_A PATTERN_B [FROM]  # seconds between two events, by the program's clock
 #
 # Screen:
 #   pixel X Y [X Y ...]              # "#RRGGBB" of screen points, read one point each
@@ -162,6 +163,7 @@ e2e_cleanup() {
         wait "$SENNIC_PID" 2>/dev/null
     fi
     e2e_wm_stop
+    e2e_owner_stop
     [ -n "${HOME:-}" ] && [ "${HOME#/tmp/sennic-e2e-home.}" != "$HOME" ] && rm -rf "$HOME"
 }
 
@@ -298,11 +300,11 @@ last_event() {
     [ -n "$found" ] && printf '%s\n' "${found#*$'\t'}"
 }
 
-# event_seconds PATTERN_A PATTERN_B: the seconds between the program's first event that
-# matches A since its start and its first one after that which matches B, by the
-# program's own clock.
+# event_seconds PATTERN_A PATTERN_B [FROM]: the seconds between the program's first event
+# that matches A since its start (or since line FROM of the log, such as a mark) and its
+# first one after that which matches B, by the program's own clock.
 event_seconds() {
-    FROM=$SENNIC_START_MARK PID=$E2E_PID A=$1 B=$2 awk '
+    FROM=${3:-$SENNIC_START_MARK} PID=$E2E_PID A=$1 B=$2 awk '
         NR > ENVIRON["FROM"] && (ENVIRON["PID"] == "" || $2 == ENVIRON["PID"]) {
             text = $0
             sub (/^[^ ]* [^ ]* /, "", text)
@@ -823,6 +825,34 @@ sennic_choose_file() {
         expect_event "$taken" 10 "the chooser '$title' did not take $path" || return 1
     fi
     E2E_MARK=$kept      # what the choice did may come before or after the chooser goes
+}
+
+#------------------------------------------------------------------------------
+# A program holding the clipboard that answers the way a faulty one might
+# (tests/e2e/tools/selection_owner.c lists its modes). It ends itself after 60 s in any case.
+E2E_OWNER_PID=
+
+# e2e_owner_start MODE [OPTIONS...]: starts it; true once it holds its selections.
+e2e_owner_start() {
+    e2e_owner_stop
+    local tool=${SENNIC_E2E_SELECTION_OWNER:-$(dirname "$SENNIC")/tests/e2e/selection_owner}
+    [ -x "$tool" ] || { fail "no selection_owner at '$tool'"; return 1; }
+    E2E_OWNER_OUT=$ARTIFACTS/selection-owner.out
+    : >"$E2E_OWNER_OUT"
+    "$tool" "$@" --seconds 60 >"$E2E_OWNER_OUT" 2>&1 &
+    E2E_OWNER_PID=$!
+    e2e_wait_until 10 grep -qx owning "$E2E_OWNER_OUT" && return 0
+    fail "selection_owner $* did not take the clipboard"
+    return 1
+}
+
+# e2e_owner_stop: ends the program of e2e_owner_start, if one runs.
+e2e_owner_stop() {
+    if [ -n "$E2E_OWNER_PID" ]; then
+        kill "$E2E_OWNER_PID" 2>/dev/null
+        wait "$E2E_OWNER_PID" 2>/dev/null
+        E2E_OWNER_PID=
+    fi
 }
 
 #------------------------------------------------------------------------------

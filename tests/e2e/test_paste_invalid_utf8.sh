@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Pastes of bytes that are not UTF-8 from another program, with real keys: xclip offers
+# Latin-1 bytes as UTF8_STRING, and a faulty owner offers "abc" and a lead byte cut off
+# at the end. Ctrl+V into an idea pane takes the text with U+FFFD for each bad byte, and
+# nothing else: the pane's text, copied back to the clipboard, shows exactly that.
+# Usage: test_paste_invalid_utf8.sh <path-to-sennic> <artifact-dir>   (DISPLAY must be set)
+set -u
+source "$(dirname "$0")/lib.sh"
+e2e_setup paste-invalid-utf8 "$@"
+
+XCLIP_PID=
+trap 'xclip_release; e2e_cleanup' EXIT
+
+xclip_release() {
+    if [ -n "$XCLIP_PID" ]; then
+        kill "$XCLIP_PID" 2>/dev/null
+        wait "$XCLIP_PID" 2>/dev/null
+        XCLIP_PID=
+    fi
+}
+
+xclip_owns() {
+    timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -q UTF8_STRING
+}
+
+clipboard_is() {
+    [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null | od -An -tx1 | tr -d ' \n')" = "$1" ]
+}
+
+# paste_and_copy_back PANE X Y W H EXPECTED: Ctrl+V into the pane, then its whole text
+# copied (the keys reach the program in this order); true once the clipboard holds
+# EXPECTED, the pane's text.
+paste_and_copy_back() {
+    local pane=$1 expected=$6
+    sennic_click_pane "$pane" "$2" "$3" "$4" "$5" || return 1
+    xdotool key ctrl+v ctrl+a ctrl+c
+    local want
+    want=$(printf '%s' "$expected" | od -An -tx1 | tr -d ' \n')
+    if ! e2e_wait_until 20 clipboard_is "$want"; then
+        fail "$pane holds '$(timeout 5 xclip -o -selection clipboard 2>/dev/null | od -c | head -3)' instead of the text with U+FFFD"
+        e2e_report "wrong text in $pane"
+        return 1
+    fi
+}
+
+sennic_start_ready || e2e_finish
+
+# Latin-1 bytes offered as UTF-8
+printf 'caf\xe9 au lait, na\xefve fianc\xe9e' >"$HOME/latin1.txt"
+xclip -quiet -selection clipboard -t UTF8_STRING -i "$HOME/latin1.txt" >/dev/null 2>&1 &
+XCLIP_PID=$!
+e2e_wait_until 20 xclip_owns || fail "xclip did not take the clipboard"
+paste_and_copy_back TextEditor1 24 48 216 136 $'caf\xef\xbf\xbd au lait, na\xef\xbf\xbdve fianc\xef\xbf\xbde'
+sennic_shot latin1-pasted
+xclip_release
+
+# A lead byte cut off at the end
+e2e_owner_start data --data 616263f0
+paste_and_copy_back TextEditor2 24 192 216 136 $'abc\xef\xbf\xbd'
+e2e_owner_stop
+
+sennic_running || fail "the program ended"
+e2e_finish
