@@ -18,7 +18,7 @@ enum
 };
 
 /** The most characters the rule box takes. The longest rule of 50 numbers of 1 to 20
-    takes 149 ("20 20 ... 20"), 198 with a comma after each number, 248 with a comma and
+    takes 149 ("20 20 ... 20"), 198 with a comma between numbers, 247 with a comma and
     two spaces: every rule with extra spaces, commas or line breaks between its numbers
     fits. */
 enum
