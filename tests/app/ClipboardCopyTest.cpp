@@ -12,6 +12,7 @@
 #include "searchableTextEditor.h"
 #include "sennicComponent.h"
 
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -241,7 +242,10 @@ TEST (ClipboardCopy, CopiesFromAnIdeaPaneReachOtherProgramsWhole)
         pressKey (pane, 'a');
         pressKey (pane, 'c');
 
+        const auto readStart = juce::Time::getMillisecondCounterHiRes();
         const auto got = readWithXclip();
+        std::cout << c.name << ": read back by xclip -o in "
+                  << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - readStart) << " ms" << std::endl;
         EXPECT_EQ (got.getNumBytesAsUTF8(), text.getNumBytesAsUTF8());
         EXPECT_TRUE (got == text);
     }
