@@ -62,10 +62,10 @@ namespace
     class XclipReader
     {
     public:
-        XclipReader()
+        explicit XclipReader (const juce::String& target = "UTF8_STRING")
         {
-            started = xclip.start (juce::StringArray { "sh", "-c", "exec xclip -o -selection clipboard > \"$0\" 2>/dev/null",
-                                                       output.getFile().getFullPathName() }, 0);
+            started = xclip.start (juce::StringArray { "sh", "-c", "exec xclip -o -selection clipboard -t \"$1\" > \"$0\" 2>/dev/null",
+                                                       output.getFile().getFullPathName(), target }, 0);
         }
 
         ~XclipReader()
@@ -96,10 +96,11 @@ namespace
         bool started = false;
     };
 
-    /** Reads the clipboard with xclip while this process serves it; empty on failure. */
-    juce::String readWithXclip()
+    /** Reads the clipboard with xclip, as the given target, while this process serves it;
+        empty on failure. */
+    juce::String readWithXclip (const juce::String& target = "UTF8_STRING")
     {
-        XclipReader reader;
+        XclipReader reader (target);
         return reader.finish() ? reader.text() : juce::String();
     }
 
@@ -430,4 +431,22 @@ TEST (ClipboardCopy, ACopyThatCannotReachTheClipboardSaysSo)
     EXPECT_EQ (pane.getText(), "words");
     ASSERT_EQ (dialogs.shown.size(), 1u);
     EXPECT_EQ (dialogs.shown[0].title, "Not copied");
+}
+
+TEST (ClipboardCopy, OtherProgramsFindTheTargetsOnOfferAndTheTextAsEither)
+{
+    if (! xclipAvailable())
+        GTEST_SKIP() << "xclip is not installed";
+
+    const auto text = lyricText (1200 * 1000);
+    juce::SystemClipboard::copyTextToClipboard (text);
+
+    const auto targets = juce::StringArray::fromLines (readWithXclip ("TARGETS").trim());
+    EXPECT_TRUE (targets.contains ("UTF8_STRING")) << targets.joinIntoString (",");
+    EXPECT_TRUE (targets.contains ("STRING")) << targets.joinIntoString (",");
+
+    EXPECT_TRUE (readWithXclip ("STRING") == text);
+
+    ScopedLargestProperty largest (65536);
+    EXPECT_TRUE (readWithXclip ("STRING") == text);
 }
