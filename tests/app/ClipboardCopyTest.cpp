@@ -76,10 +76,26 @@ namespace
         /** Waits, with a bound, for xclip to end; true when it did and succeeded. */
         bool finish (int limitMs = 60000)
         {
-            if (! started || ! pumpUntil ([this] { return ! xclip.isRunning(); }, limitMs))
+            if (! started)
+            {
+                ADD_FAILURE() << "xclip did not start";
                 return false;
+            }
 
-            return xclip.getExitCode() == 0;
+            if (! pumpUntil ([this] { return ! xclip.isRunning(); }, limitMs))
+            {
+                ADD_FAILURE() << "xclip -o did not end within " << limitMs << " ms; it had read "
+                              << output.getFile().getSize() << " bytes";
+                return false;
+            }
+
+            if (xclip.getExitCode() != 0)
+            {
+                ADD_FAILURE() << "xclip -o ended with " << (int) xclip.getExitCode();
+                return false;
+            }
+
+            return true;
         }
 
         /** What xclip read. */
@@ -162,15 +178,21 @@ namespace
             if (propertyType() != incr)
                 return false;
 
+            // (the notice of the announcement itself came before the answer)
+            while (XCheckTypedWindowEvent (display, window, PropertyNotify, &event))
+            {}
+
             // deleting the announcement asks for the first part
             XDeleteProperty (display, window, property);
             XFlush (display);
+
+            const auto utf8 = XInternAtom (display, "UTF8_STRING", False);
 
             return waitFor ([&]
             {
                 return XCheckTypedWindowEvent (display, window, PropertyNotify, &event)
                         && event.xproperty.atom == property && event.xproperty.state == PropertyNewValue
-                        && propertyType() != incr;
+                        && propertyType() == utf8;
             });
         }
 
