@@ -1,4 +1,5 @@
 #include "LineRules.h"
+#include "Dialogs.h"
 
 #include <unordered_map>
 
@@ -184,4 +185,54 @@ void normaliseTypography (juce::String& text)
 
     for (auto& r : replacements)
         text = text.replace (juce::String::charToString (r.from), r.to);
+}
+
+//==============================================================================
+RuleComboBox::RuleComboBox (const juce::String& componentName)
+    : juce::ComboBox (componentName)
+{
+    lookAndFeelChanged();
+}
+
+RuleComboBox::~RuleComboBox() = default;
+
+void RuleComboBox::lookAndFeelChanged()
+{
+    juce::ComboBox::lookAndFeelChanged();
+
+    // (a listener already added stays added once)
+    for (auto* child : getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            label->addListener (this);
+}
+
+void RuleComboBox::editorShown (juce::Label*, juce::TextEditor& editor)
+{
+    editor.setInputFilter (&lengthLimit, false);
+}
+
+juce::String RuleComboBox::LengthLimit::filterNewText (juce::TextEditor& editor, const juce::String& newInput)
+{
+    const auto lengthAfter = editor.getTotalNumChars() - editor.getHighlightedRegion().getLength() + newInput.length();
+
+    if (lengthAfter <= longestRuleText)
+        return newInput;
+
+    // a single character is a typed key: it is simply not taken
+    if (newInput.length() > 1)
+    {
+        const auto limit = "the rule box takes (" + juce::String ((int) longestRuleText) + " characters; a line rule is at most "
+                             + juce::String ((int) maxRuleLines) + " numbers of 1 to " + juce::String ((int) maxRuleWords) + ").";
+        const auto size = juce::String (newInput.length()) + " characters of text";
+
+        DialogPresenter::get().showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Paste not taken",
+                                                    (newInput.length() > longestRuleText
+                                                       ? "The clipboard holds " + size + ", more than " + limit
+                                                       : "The clipboard holds " + size + ": with the rule already in the box, "
+                                                           "that is more than " + limit)
+                                                    + " Nothing was pasted.");
+    }
+
+    // JUCE removes the selection whatever the filter gives: it is given back
+    return editor.getHighlightedText();
 }

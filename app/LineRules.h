@@ -17,6 +17,48 @@ enum
     maxRuleWords = 20
 };
 
+/** The most characters the rule box takes. The longest rule of 50 numbers of 1 to 20
+    takes 149 ("20 20 ... 20"), 198 with a comma between numbers, 247 with a comma and
+    two spaces: every rule with extra spaces, commas or line breaks between its numbers
+    fits. */
+enum
+{
+    longestRuleText = 500
+};
+
+//==============================================================================
+/**
+    The rule box: an editable combo box whose text editor takes at most longestRuleText
+    characters. A paste that would make its text longer is not taken and a box says why;
+    a typed key past that length is not taken.
+*/
+class RuleComboBox  : public juce::ComboBox,
+                      private juce::Label::Listener
+{
+public:
+    /** An empty box with the given component name. */
+    explicit RuleComboBox (const juce::String& componentName = {});
+
+    ~RuleComboBox() override;
+
+    /** Makes the box's new text label (JUCE makes one at every change of look) limit its editor. */
+    void lookAndFeelChanged() override;
+
+private:
+    struct LengthLimit  : public juce::TextEditor::InputFilter
+    {
+        juce::String filterNewText (juce::TextEditor&, const juce::String& newInput) override;
+    };
+
+    LengthLimit lengthLimit;
+
+    void labelTextChanged (juce::Label*) override {}
+    void editorShown (juce::Label*, juce::TextEditor& editor) override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RuleComboBox)
+};
+
+//==============================================================================
 /** True when the text holds 1 to 50 numbers of 1 to 20 each. A number is a run of
     letters and digits; its value is its leading ASCII digits (0 when it starts with a
     letter). */

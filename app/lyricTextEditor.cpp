@@ -1,9 +1,11 @@
 #include "lyricTextEditor.h"
 #include "sennicComponent.h"
 #include "EventLog.h"
+#include "ClipboardCopy.h"
 #include "LongWords.h"
 #include "LookUpMenu.h"
 #include "WebLookup.h"
+#include "searchableTextEditor.h"
 
 #include "DvStringJuce.h"
 #include "Sennic.h"
@@ -172,6 +174,25 @@ void lyricTextEditor::insertTextAtCaret (const juce::String& textToInsert)
         juce::TextEditor::insertTextAtCaret (textToInsert);
 }
 
+bool lyricTextEditor::keyPressed (const juce::KeyPress& key)
+{
+    if (ClipboardCopy::keyPressed (*this, key))
+        return true;
+
+    // (a read-only pane leaves these keys to TextEditor, which passes them on)
+    const auto isPasteKey = key == juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0)
+                             || key == juce::KeyPress (juce::KeyPress::insertKey, juce::ModifierKeys::shiftModifier, 0);
+
+    if (isPasteKey && ! isReadOnly())
+    {
+        newTransaction();
+        pasteClipboardText (*this, "the cut-up pane");
+        return true;
+    }
+
+    return juce::TextEditor::keyPressed (key);
+}
+
 void lyricTextEditor::textEditorFocusLost (juce::TextEditor&)
 {
     setCutUpText (getText());
@@ -287,13 +308,22 @@ void lyricTextEditor::performPopupMenuAction (int menuItemID)
             showCutUp();
             break;
 
+        case juce::StandardApplicationCommandIDs::paste:
+            if (owner != nullptr)
+                owner->changed();
+            newTransaction();
+            pasteClipboardText (*this, "the cut-up pane");
+            break;
+
         default:
             if (LookUpMenu::performWordItem (menuItemID, thesaurusItem, clickedWord))
                 break;
 
             if (owner != nullptr)
                 owner->changed();
-            juce::TextEditor::performPopupMenuAction (menuItemID);
+
+            if (! ClipboardCopy::performMenuItem (*this, menuItemID))
+                juce::TextEditor::performPopupMenuAction (menuItemID);
             break;
     }
 }

@@ -44,6 +44,11 @@ public:
         not taken (see LongWords.h). */
     void insertTextAtCaret (const juce::String& textToInsert) override;
 
+    /** Pastes for Ctrl+V and Shift+Insert as the idea panes do (pasteClipboardText): a text
+        the pane cannot take is refused with a box that says why. Copies and cuts through
+        ClipboardCopy; other keys go to TextEditor. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
     //==============================================================================
     /** Sets the engine whose grid the pane shows (not owned). */
     void setEngine (Sennic* newEngine)          { engine = newEngine; }

@@ -3,6 +3,7 @@
 #include "sennicComponent.h"
 #include "Dialogs.h"
 #include "EventLog.h"
+#include "ClipboardCopy.h"
 #include "LongWords.h"
 #include "LookUpMenu.h"
 #include "MyFileReader.h"
@@ -141,6 +142,9 @@ void searchableTextEditor::insertTextAtCaret (const juce::String& textToInsert)
 
 bool searchableTextEditor::keyPressed (const juce::KeyPress& key)
 {
+    if (ClipboardCopy::keyPressed (*this, key))
+        return true;
+
     // (a read-only pane leaves these keys to TextEditor, which passes them on)
     const auto isPasteKey = key == juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0)
                              || key == juce::KeyPress (juce::KeyPress::insertKey, juce::ModifierKeys::shiftModifier, 0);
@@ -156,18 +160,23 @@ bool searchableTextEditor::keyPressed (const juce::KeyPress& key)
 
 void searchableTextEditor::pasteIdeaText()
 {
-    if (isReadOnly())
+    newTransaction();
+    pasteClipboardText (*this, "an idea pane");
+}
+
+void pasteClipboardText (juce::TextEditor& pane, const juce::String& paneName)
+{
+    if (pane.isReadOnly())
         return;
 
-    EventLog::add ("paste", getName());
-    newTransaction();
+    EventLog::add ("paste", pane.getName());
     const auto clip = juce::SystemClipboard::getTextFromClipboard();
 
     if (clipboardTextWasTooLarge())
     {
         showPasteRefusedBox ("The clipboard holds more than "
                                + juce::File::descriptionOfSizeInBytes ((juce::int64) largestClipboardText)
-                               + " of text, more than an idea pane holds ("
+                               + " of text, more than " + paneName + " holds ("
                                + juce::File::descriptionOfSizeInBytes (largestEditableFileSize) + ").");
         return;
     }
@@ -184,7 +193,7 @@ void searchableTextEditor::pasteIdeaText()
         return;
     }
 
-    const auto paneBytes = textBytesAfterPaste (*this, clip);
+    const auto paneBytes = textBytesAfterPaste (pane, clip);
 
     if (paneBytes > largestEditableFileSize)
     {
@@ -193,23 +202,23 @@ void searchableTextEditor::pasteIdeaText()
         const auto limit = juce::File::descriptionOfSizeInBytes (largestEditableFileSize);
 
         showPasteRefusedBox (paneBytes == clipBytes
-                               ? "The clipboard holds " + size + " of text, more than an idea pane holds ("
+                               ? "The clipboard holds " + size + " of text, more than " + paneName + " holds ("
                                    + limit + ")."
                                : "The clipboard holds " + size + " of text: with the text already in this pane, "
-                                   "that is more than an idea pane holds (" + limit + ").");
+                                   "that is more than " + paneName + " holds (" + limit + ").");
         return;
     }
 
-    if (! LongWords::prepareInsert (*this, clip))
+    if (! LongWords::prepareInsert (pane, clip))
     {
         showPasteRefusedBox ("The clipboard's text would make a word (a run of characters without a space or "
                              "a line break) of more than "
                                + juce::String (LongWords::longestEditableWord) + " characters, "
-                             "which an idea pane cannot edit.");
+                             "which " + paneName + " cannot edit.");
         return;
     }
 
-    insertTextAtCaret (clip);
+    pane.insertTextAtCaret (clip);
     EventLog::add ("paste taken", juce::String (clip.length()));
 }
 
@@ -295,7 +304,9 @@ void searchableTextEditor::performPopupMenuAction (int menuItemID)
 
             if (owner != nullptr)
                 owner->changed();
-            juce::TextEditor::performPopupMenuAction (menuItemID);
+
+            if (! ClipboardCopy::performMenuItem (*this, menuItemID))
+                juce::TextEditor::performPopupMenuAction (menuItemID);
             break;
     }
 }

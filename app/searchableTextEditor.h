@@ -35,8 +35,8 @@ public:
         not taken (see LongWords.h). */
     void insertTextAtCaret (const juce::String& textToInsert) override;
 
-    /** Pastes as TextEditor does for Ctrl+V, Shift+Insert and the menu's Paste; other keys
-        go to TextEditor. */
+    /** Pastes as TextEditor does for Ctrl+V, Shift+Insert and the menu's Paste; copies and
+        cuts through ClipboardCopy; other keys go to TextEditor. */
     bool keyPressed (const juce::KeyPress& key) override;
 
     /** Inserts the clipboard's text at the caret. A text that the pane cannot take (one that
@@ -85,6 +85,14 @@ void attachTextListener (lyricTextEditor* editor);
 void detachTextListener (searchableTextEditor* editor);
 /** Stops an editor reporting its own text changes. */
 void detachTextListener (lyricTextEditor* editor);
+
+/** Inserts the clipboard's text at a pane's caret as the idea panes take a paste. A text
+    that the pane cannot take (one that would make its text larger than a file Sennic
+    opens, or make a word too long to edit) is refused with a box that says why, naming
+    the pane ("an idea pane", "the cut-up pane"), and so is a text too large to be read
+    from the clipboard at all. A read-only pane takes nothing. The pane starts the paste's
+    undo step itself (TextEditor::newTransaction) before calling this. */
+void pasteClipboardText (juce::TextEditor& pane, const juce::String& paneName);
 
 /** Copies an editor's text to the clipboard and reports the outcome in a box. */
 void exportIdea (juce::TextEditor* editor);

@@ -115,7 +115,7 @@ sennicComponent::sennicComponent()
     moveDownButton = makeButton ({}, "v", "Move list item down", 13);
     deleteRuleButton = makeButton ("new button", "Delete", "Delete current Rule!", 15);
 
-    rulecombobox = std::make_unique<juce::ComboBox> ("rulecombobox");
+    rulecombobox = std::make_unique<RuleComboBox> ("rulecombobox");
     addAndMakeVisible (rulecombobox.get());
     rulecombobox->setTooltip ("Select or edit your current Rule");
     rulecombobox->setExplicitFocusOrder (14);

@@ -3,6 +3,7 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include "FileStamp.h"
+#include "LineRules.h"
 #include "SimpleTextListBox.h"
 #include "lyricTextEditor.h"
 #include "searchableTextEditor.h"
@@ -154,7 +155,7 @@ public:
     std::unique_ptr<juce::TextButton> moveUpButton;
     std::unique_ptr<juce::TextButton> moveDownButton;
     std::unique_ptr<juce::TextButton> deleteRuleButton;
-    std::unique_ptr<juce::ComboBox> rulecombobox;
+    std::unique_ptr<RuleComboBox> rulecombobox;
     std::unique_ptr<juce::TextButton> addButton;
     std::unique_ptr<juce::TextButton> editButton;
 

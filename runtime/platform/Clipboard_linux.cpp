@@ -1,5 +1,7 @@
 #include "Clipboard.h"
 
+#include <limits>
+
 /*  On X11 a clipboard text belongs to the program that offers it: it must answer
     every reader's request from its event loop for as long as it owns the selection.
     JUCE's message loop already does that for the windowed program, so the text is
@@ -20,10 +22,6 @@ namespace dvplatform
    #if DV_CLIPBOARD_THROUGH_JUCE
     namespace
     {
-        /** JUCE serves selections only below this size (it has no incremental
-            transfer), so a larger text would never reach a reader. */
-        constexpr std::size_t largestServedText = 1000000 - 1;
-
         bool clipboardIsReachable()
         {
             auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
@@ -38,7 +36,8 @@ namespace dvplatform
 
     int setClipboardText (const char* text, std::size_t numBytes)
     {
-        if (text == nullptr || numBytes == 0 || numBytes > largestServedText)
+        // (the program's copy of JUCE hands a text of any size over, a large one in parts)
+        if (text == nullptr || numBytes == 0 || numBytes > static_cast<std::size_t> (std::numeric_limits<int>::max()))
             return -1;
 
         if (! clipboardIsReachable())
