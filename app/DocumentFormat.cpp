@@ -17,7 +17,8 @@ namespace
 
     void appendEscaped (std::string& out, const juce::String& value)
     {
-        const auto escaped = dvXmlEncodeEntities (value.toRawUTF8());
+        // Never an encoded half of a UTF-16 pair or a stray byte: what is written reads back whole.
+        const auto escaped = dvXmlEncodeEntities (juceStringToDvString (value).getCString());
         out.append (escaped.getCString(), (size_t) escaped.getByteLength());
     }
 

@@ -1,6 +1,7 @@
 #include "MyFileReader.h"
 #include "Dialogs.h"
 
+#include "DvStringJuce.h"
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -107,7 +108,7 @@ bool readWholeText (const juce::File& file, juce::String& text)
     if (data == nullptr)
         return false;
 
-    text = juce::String::createStringFromData (data.get(), (int) size);
+    text = dvTextFromFileData (data.get(), (size_t) size);
     return true;
 }
 

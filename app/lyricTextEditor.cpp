@@ -3,6 +3,7 @@
 #include "EventLog.h"
 #include "LongWords.h"
 #include "LookUpMenu.h"
+#include "PaneText.h"
 #include "WebLookup.h"
 
 #include "DvStringJuce.h"
@@ -131,8 +132,10 @@ void lyricTextEditor::showCutUp()
     LongWords::updateReadOnly (*this);
 }
 
-void lyricTextEditor::setCutUpText (const juce::String& text)
+void lyricTextEditor::setCutUpText (const juce::String& givenText)
 {
+    PaneText::forgetPendingHalf (*this);
+    const auto text = PaneText::proper (givenText);
     const auto dvText = juceStringToDvString (text);
     auto scratch = std::make_unique<WordMap>();
     scratch->setText (dvText);
@@ -168,8 +171,10 @@ void lyricTextEditor::textEditorTextChanged (juce::TextEditor&)
 
 void lyricTextEditor::insertTextAtCaret (const juce::String& textToInsert)
 {
-    if (LongWords::prepareInsert (*this, textToInsert))
-        juce::TextEditor::insertTextAtCaret (textToInsert);
+    const auto text = PaneText::forInsert (*this, textToInsert);
+
+    if (text.isNotEmpty() && LongWords::prepareInsert (*this, text))
+        juce::TextEditor::insertTextAtCaret (text);
 }
 
 void lyricTextEditor::textEditorFocusLost (juce::TextEditor&)

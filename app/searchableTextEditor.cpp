@@ -5,6 +5,7 @@
 #include "LongWords.h"
 #include "LookUpMenu.h"
 #include "MyFileReader.h"
+#include "PaneText.h"
 #include "WebAddresses.h"
 #include "WebLookup.h"
 
@@ -119,8 +120,10 @@ void searchableTextEditor::textEditorTextChanged (juce::TextEditor&)
 
 void searchableTextEditor::insertTextAtCaret (const juce::String& textToInsert)
 {
-    if (LongWords::prepareInsert (*this, textToInsert))
-        juce::TextEditor::insertTextAtCaret (textToInsert);
+    const auto text = PaneText::forInsert (*this, textToInsert);
+
+    if (text.isNotEmpty() && LongWords::prepareInsert (*this, text))
+        juce::TextEditor::insertTextAtCaret (text);
 }
 
 bool searchableTextEditor::keyPressed (const juce::KeyPress& key)
@@ -188,7 +191,8 @@ void searchableTextEditor::pasteIdeaText()
 
 void searchableTextEditor::setText (const juce::String& newText, bool sendTextChangeMessage)
 {
-    LongWords::setText (*this, newText, sendTextChangeMessage);
+    PaneText::forgetPendingHalf (*this);
+    LongWords::setText (*this, PaneText::proper (newText), sendTextChangeMessage);
 }
 
 void searchableTextEditor::addPopupMenuItems (juce::PopupMenu& menu, const juce::MouseEvent* mouseClickEvent)
