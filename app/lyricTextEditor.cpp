@@ -173,7 +173,12 @@ void lyricTextEditor::insertTextAtCaret (const juce::String& textToInsert)
 {
     const auto text = PaneText::forInsert (*this, textToInsert);
 
-    if (text.isNotEmpty() && LongWords::prepareInsert (*this, text))
+    // (an empty text deletes the selection, as cut and the delete keys do; a typed half
+    // held back leaves nothing to insert yet)
+    if (text.isEmpty() && textToInsert.isNotEmpty())
+        return;
+
+    if (LongWords::prepareInsert (*this, text))
         juce::TextEditor::insertTextAtCaret (text);
 }
 

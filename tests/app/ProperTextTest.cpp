@@ -361,6 +361,25 @@ TEST (ProperText, KeysTypedAsHalvesMakeOneCharacter)
         EXPECT_EQ (doc->TextEditor3->getText(), fffd);
     }
 
+    // the joined character is one: one Backspace removes it, and deleting still works
+    {
+        auto doc = newDocument();
+
+        for (juce::TextEditor* pane : { (juce::TextEditor*) doc->TextEditor1.get(), (juce::TextEditor*) doc->LyricsTextEditor.get() })
+        {
+            type (*pane, { 'a', 0xD83C, 0xDFB5, 'b' });
+            pane->keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey));
+            EXPECT_EQ (pane->getText(), "a" + emoji);
+            pane->keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey));
+            EXPECT_EQ (pane->getText(), "a");
+
+            type (*pane, { 'c', 'd' });
+            pane->selectAll();
+            pane->keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
+            EXPECT_EQ (pane->getText(), "");
+        }
+    }
+
     auto doc = newDocument();
     type (*doc->TextEditor1, { 'o', 'n', 'e', ' ', 0xD83C, 0xDFB5 });
     type (*doc->LyricsTextEditor, { 't', 'w', 'o', ' ', 0xD83D, 0xDE00 });
