@@ -14,9 +14,12 @@
 #include "sennicComponent.h"
 #include "support/ScriptedDialogs.h"
 
+#include <fcntl.h>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <sys/time.h>
+#include <unistd.h>
 
 namespace
 {
@@ -385,4 +388,36 @@ TEST (ProperText, KeysTypedAsHalvesMakeOneCharacter)
     type (*doc->LyricsTextEditor, { 't', 'w', 'o', ' ', 0xD83D, 0xDE00 });
     doc->LyricsTextEditor->setCutUpText (doc->LyricsTextEditor->getText());
     expectSavedAndReadBackWhole (*doc, scratch.file ("typed.sennic"), dialogs);
+}
+
+TEST (ProperText, SavingBesideNamesThatAreNotUtf8)
+{
+    // A save clears the folder of its own old temporary files; a name in another encoding
+    // beside them is left alone and never read as UTF-8.
+    ScratchFolder scratch;
+    ScriptedDialogs dialogs;
+
+    const auto folder = scratch.folder.getFullPathName().toStdString();
+    const std::string strangers[] = { folder + "/\xC0 bient\xF4t.sennic", folder + "/cut\xF0", folder + "/.sennic-\xF0" };
+
+    for (auto& name : strangers)
+    {
+        const int fd = ::open (name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        ASSERT_GE (fd, 0) << name;
+        ::close (fd);
+    }
+
+    const auto leftover = scratch.file (".sennic-1a2b3c.tmp");
+    ASSERT_TRUE (leftover.replaceWithText ("cut short"));
+    const timeval longAgo[2] = { { 1000000000, 0 }, { 1000000000, 0 } };
+    ASSERT_EQ (::utimes (leftover.getFullPathName().toRawUTF8(), longAgo), 0);
+
+    auto doc = newDocument();
+    doc->TextEditor1->setText (note);
+    ASSERT_TRUE (doc->saveDocument (scratch.file ("song.sennic")).wasOk());
+
+    EXPECT_FALSE (leftover.exists());
+
+    for (auto& name : strangers)
+        EXPECT_EQ (::access (name.c_str(), F_OK), 0) << name;
 }
