@@ -216,14 +216,7 @@ struct InstanceHandOver::Listener  : public std::enable_shared_from_this<Listene
         (a modal box, say) runs outside the event loop's file callbacks. */
     void deliver (const juce::MemoryBlock& bytes)
     {
-        // A start of this program sends UTF-8 only: anything else is no command line of
-        // its and opens nothing.
-        const auto* data = static_cast<const char*> (bytes.getData());
-
-        if (! dvIsProperUtf8 (data, bytes.getSize()))
-            return;
-
-        const auto text = dvJuceStringFromUtf8 (data, bytes.getSize());
+        const auto text = dvStringToJuceString (DvString (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()));
         std::weak_ptr<Listener> weak = shared_from_this();
 
         juce::MessageManager::callAsync ([weak, text]
