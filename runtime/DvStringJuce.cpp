@@ -204,6 +204,26 @@ bool dvIsProperUtf8 (const char* bytes, size_t size)
     return bytes == nullptr || properPrefixLength ((const unsigned char*) bytes, size) == size;
 }
 
+bool dvIsWholeUtf8Text (const char* text, size_t size)
+{
+    if (text == nullptr)
+        return true;
+
+    const auto* bytes = (const unsigned char*) text;
+
+    for (size_t offset = properPrefixLength (bytes, size); offset < size;)
+    {
+        const auto step = stepAt (bytes + offset, size - offset);
+
+        if (step.kind != Kind::legal && step.kind != Kind::pair)
+            return false;
+
+        offset += step.length;
+    }
+
+    return true;
+}
+
 std::string dvProperUtf8 (const char* text, size_t size)
 {
     if (text == nullptr)

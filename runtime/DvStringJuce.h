@@ -25,6 +25,11 @@
 /** True when the size bytes are well-formed UTF-8 throughout and hold no NUL byte. */
 bool dvIsProperUtf8 (const char* bytes, size_t size);
 
+/** True when making the size bytes proper Unicode loses nothing: they are UTF-8 and
+    pairs of halves each written as a sequence of its own (which become their one
+    character), with no lone half, no other byte that starts no legal sequence and no NUL. */
+bool dvIsWholeUtf8Text (const char* bytes, size_t size);
+
 /** The bytes made proper Unicode as described above, up to the first NUL byte or
     size bytes, whichever comes first; never reads further. */
 std::string dvProperUtf8 (const char* bytes, size_t size);

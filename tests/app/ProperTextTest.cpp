@@ -421,3 +421,31 @@ TEST (ProperText, SavingBesideNamesThatAreNotUtf8)
     for (auto& name : strangers)
         EXPECT_EQ (::access (name.c_str(), F_OK), 0) << name;
 }
+
+TEST (ProperText, DocumentsWrittenWithEncodedHalvesOpen)
+{
+    // Earlier versions wrote a character beyond U+FFFF that came from UTF-16 as its two
+    // halves, each encoded on its own: such a pair reads back as its character and the
+    // document counts as whole; a lone half reads as U+FFFD and the document does not.
+    struct Case { const char* data; const char* idea; bool whole; };
+
+    const Case cases[] =
+    {
+        { "rain \xED\xA0\xBC\xED\xBE\xB5 falls",  "rain \xF0\x9F\x8E\xB5 falls",  true },
+        { "alpha \xED\xA0\x80 beta",                "alpha \xEF\xBF\xBD beta",        false },
+        { "x\xC0\xAFy",                              "x\xEF\xBF\xBD\xEF\xBF\xBDy",  false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.idea);
+
+        const std::string text = std::string ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sennic>\n  <text id=\"1\" data=\"")
+                                   + c.data + "\"></text>\n  <editor data=\"\"></editor>\n</sennic>\n";
+
+        const auto parsed = parseStoredDocument (text.data(), text.size());
+        EXPECT_EQ (parsed.whole, c.whole);
+        ASSERT_TRUE (parsed.hasIdea[0]);
+        EXPECT_EQ (std::string (parsed.ideas[0].toRawUTF8()), c.idea);
+    }
+}

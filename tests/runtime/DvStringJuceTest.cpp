@@ -110,6 +110,13 @@ TEST (DvStringJuce, OutsideBytesBecomeProperUnicode)
         SCOPED_TRACE (juce::String::toHexString (c.input.data(), (int) c.input.size()));
 
         EXPECT_EQ (dvIsProperUtf8 (c.input.data(), c.input.size()), c.proper);
+
+        // Whole: nothing is lost on the way, which only pairs of encoded halves allow
+        // besides proper text.
+        const bool onlyPairsMended = c.input != c.expected
+                                      && c.input.find ('\0') == std::string::npos
+                                      && c.expected.find ("\xEF\xBF\xBD") == std::string::npos;
+        EXPECT_EQ (dvIsWholeUtf8Text (c.input.data(), c.input.size()), c.proper || onlyPairsMended);
         EXPECT_EQ (dvProperUtf8 (c.input.data(), c.input.size()), c.expected);
 
         // Only the given bytes are read: a copy without a terminator behind it.
