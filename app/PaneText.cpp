@@ -32,6 +32,10 @@ juce::String PaneText::forInsert (juce::Component& pane, const juce::String& tex
 
     properties.remove (pendingHalfProperty);
 
+    // An empty text deletes (cut, the delete keys): a half held back, never shown, goes too.
+    if (textToInsert.isEmpty())
+        return {};
+
     if (pending != 0 && isLowHalf (typed))
         return juce::String::charToString (0x10000 + ((pending - 0xD800) << 10) + (typed - 0xDC00));
 

@@ -376,7 +376,11 @@ TEST (ProperText, KeysTypedAsHalvesMakeOneCharacter)
             pane->keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey));
             EXPECT_EQ (pane->getText(), "a");
 
-            type (*pane, { 'c', 'd' });
+            // a half held back and then deleted leaves nothing behind
+            type (*pane, { 'c', 'd', 0xD83C });
+            pane->keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey));
+            EXPECT_EQ (pane->getText(), "ac");
+
             pane->selectAll();
             pane->keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
             EXPECT_EQ (pane->getText(), "");
