@@ -52,18 +52,22 @@ namespace
         return dvIsProperUtf8 (text, std::strlen (text));
     }
 
-    /** JUCE makes its strings of the arguments and of these variables later, trusting
-        them to be UTF-8 and reading past the end of what is not. A variable that is
-        not UTF-8 counts as unset; an argument that is not (a file name in another
-        encoding) is left out, so that, like a path that cannot be opened, it opens
-        nothing. */
-    std::vector<const char*> argumentsAsText (int argc, char* argv[])
+    // JUCE makes its strings of the arguments and of these variables later, trusting
+    // them to be UTF-8 and reading past the end of what is not.
+
+    /** A variable that is not UTF-8 counts as unset. */
+    void unsetVariablesThatAreNotText()
     {
         for (const char* name : variablesReadAsText)
             if (const char* value = std::getenv (name))
                 if (! isProperText (value))
                     ::unsetenv (name);
+    }
 
+    /** The arguments, null-terminated, without those that are not UTF-8 (a file name in
+        another encoding): like a path that cannot be opened, such a name opens nothing. */
+    std::vector<const char*> argumentsThatAreText (int argc, char* argv[])
+    {
         std::vector<const char*> kept;
 
         for (int i = 0; i < argc; ++i)
@@ -89,7 +93,8 @@ int main (int argc, char* argv[])
     // reports it and the old file stays.
     std::signal (SIGXFSZ, SIG_IGN);
 
-    auto arguments = argumentsAsText (argc, argv);
+    unsetVariablesThatAreNotText();
+    auto arguments = argumentsThatAreText (argc, argv);
 
     juce::JUCEApplicationBase::createInstance = &createSennicApplication;
     return endProcess (juce::JUCEApplicationBase::main ((int) arguments.size() - 1, arguments.data()));
