@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <ftw.h>
+#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -32,10 +34,12 @@ namespace
                 path = pattern;
         }
 
+        // (removed without JUCE, whose directory walk cannot take the names made here)
         ~TempFolder()
         {
             if (! path.empty())
-                juce::File (path).deleteRecursively();
+                ::nftw (path.c_str(), [] (const char* name, const struct stat*, int, FTW*) { return ::remove (name); },
+                        16, FTW_DEPTH | FTW_PHYS);
         }
 
         std::string path;

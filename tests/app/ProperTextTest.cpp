@@ -404,6 +404,14 @@ TEST (ProperText, SavingBesideNamesThatAreNotUtf8)
     const auto folder = scratch.folder.getFullPathName().toStdString();
     const std::string strangers[] = { folder + "/\xC0 bient\xF4t.sennic", folder + "/cut\xF0", folder + "/.sennic-\xF0" };
 
+    // (removed by the test itself: JUCE's own directory walk, which removes the folder,
+    // cannot take such names)
+    struct RemovedAtTheEnd
+    {
+        const std::string* names;
+        ~RemovedAtTheEnd()   { for (int i = 0; i < 3; ++i) ::unlink (names[i].c_str()); }
+    } removed { strangers };
+
     for (auto& name : strangers)
     {
         const int fd = ::open (name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
