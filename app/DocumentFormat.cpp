@@ -17,7 +17,8 @@ namespace
 
     void appendEscaped (std::string& out, const juce::String& value)
     {
-        const auto escaped = dvXmlEncodeEntities (value.toRawUTF8());
+        // Never an encoded half of a UTF-16 pair or a stray byte: what is written reads back whole.
+        const auto escaped = dvXmlEncodeEntities (juceStringToDvString (value).getCString());
         out.append (escaped.getCString(), (size_t) escaped.getByteLength());
     }
 
@@ -213,23 +214,12 @@ namespace
             return skipped;
         }
 
+        /** UTF-8 throughout, no NUL. A character beyond U+FFFF that earlier versions wrote
+            as the two halves of its UTF-16 pair, each as a sequence of its own, reads back
+            as that character and counts as whole; a lone half does not. */
         bool isUtf8() const
         {
-            for (size_t i = 0; i < length;)
-            {
-                if (text[i] == 0)
-                    return false;
-
-                const auto remaining = length - i;
-                const auto n = dvUtf8SequenceLength (text + i);
-
-                if (n < 1 || n > 4 || (size_t) n > remaining || ! dvIsLegalUtf8 (text + i, n))
-                    return false;
-
-                i += (size_t) n;
-            }
-
-            return true;
+            return dvIsWholeUtf8Text (text, length);
         }
 
         /** name="digits" after white space; the value read, or -1. */

@@ -2,8 +2,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "DvStringJuce.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,8 +43,10 @@ namespace
        #if JUCE_WINDOWS
         const int fd = _wopen (path.toWideCharPointer(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE);
        #else
-        // Non-blocking, so that a pipe nobody reads cannot hold the program up.
-        const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
+        // Non-blocking, so that a pipe nobody reads cannot hold the program up; a link
+        // at the name is not followed, so the log never writes into a file it points to.
+        // (Windows has no such flag for _wopen: there the name is opened as it is.)
+        const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0600);
        #endif
 
         if (fd < 0)
@@ -184,15 +189,30 @@ namespace
 }
 
 //==============================================================================
+namespace
+{
+    /** The file that SENNIC_EVENT_LOG names, or empty; a name that is not UTF-8 names none. */
+    juce::String logPath()
+    {
+        const char* path = std::getenv (EventLog::variableName);
+
+        if (path == nullptr || ! dvIsProperUtf8 (path, std::strlen (path)))
+            return {};
+
+        return juce::String::fromUTF8 (path);
+    }
+}
+
 bool EventLog::isOn()
 {
-    const char* path = std::getenv (variableName);
-    return path != nullptr && *path != 0;
+    return logPath().isNotEmpty();
 }
 
 void EventLog::add (const juce::String& event, const juce::String& detail)
 {
-    if (! isOn())
+    const auto path = logPath();
+
+    if (path.isEmpty())
         return;
 
     const auto seconds = (juce::Time::getMillisecondCounterHiRes() - loadedAtMs) / 1000.0;
@@ -201,7 +221,7 @@ void EventLog::add (const juce::String& event, const juce::String& detail)
     if (detail.isNotEmpty())
         line << " " << escape (detail);
 
-    appendLine (juce::String::fromUTF8 (std::getenv (variableName)), line);
+    appendLine (path, line);
 }
 
 void EventLog::watchWindows()
@@ -216,8 +236,11 @@ void EventLog::stopWatchingWindows()
 }
 
 //==============================================================================
-juce::String EventLog::escape (const juce::String& text)
+juce::String EventLog::escape (const juce::String& givenText)
 {
+    // (walked as proper Unicode: a text holding other bytes would lead JUCE's walk astray)
+    const auto text = dvProperUnicode (givenText);
+
     juce::String result;
     result.preallocateBytes (text.getNumBytesAsUTF8());
 
@@ -231,8 +254,12 @@ juce::String EventLog::escape (const juce::String& text)
             case '\n': result << "\\n"; break;
             case '\r': result << "\\r"; break;
             case '\t': result << "\\t"; break;
+            case 0x2028:    // line and paragraph separators break lines in many readers
+            case 0x2029:
+                result << "\\u" << juce::String::toHexString ((int) c);
+                break;
             default:
-                if (c < 0x20 || c == 0x7f)
+                if (c < 0x20 || (c >= 0x7f && c <= 0x9f))     // C0 and C1 controls (U+0085, next line, too)
                     result << "\\x" << juce::String::toHexString ((int) c).paddedLeft ('0', 2);
                 else
                     result << juce::String::charToString (c);

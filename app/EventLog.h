@@ -14,7 +14,10 @@
         <seconds since this process started> <process id> <event> [<detail>]
 
     The detail is escaped to stay on its line: a backslash becomes "\\", a line feed
-    "\n", a carriage return "\r", a tab "\t" and any other control character "\xNN".
+    "\n", a carriage return "\r", a tab "\t", any other control character (U+0085
+    included) "\xNN", and the line and paragraph separators "\u2028" and "\u2029".
+    The log holds what the writer writes: cut-ups, sections and rules are noted with
+    their text. It is never written through a link.
 
     Events written by the program:
         start <command line>                  handed-over <command line>

@@ -1,6 +1,7 @@
 #include "MyFileReader.h"
 #include "Dialogs.h"
 
+#include "DvStringJuce.h"
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <new>
 
 #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+ #include <dirent.h>
  #include <sys/stat.h>
  #include <unistd.h>
 #endif
@@ -107,7 +109,7 @@ bool readWholeText (const juce::File& file, juce::String& text)
     if (data == nullptr)
         return false;
 
-    text = juce::String::createStringFromData (data.get(), (int) size);
+    text = dvTextFromFileData (data.get(), (size_t) size);
     return true;
 }
 
@@ -318,6 +320,30 @@ void removeSaveLeftovers (const juce::File& folder)
     if (! folder.isDirectory())
         return;
 
+   #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+    // The names are read here rather than through JUCE's directory iterator, which makes
+    // a string of every name in the folder as if it were UTF-8: a name in another
+    // encoding (a Latin-1 one, say) would lead it past the end of its memory. Only names
+    // that are UTF-8, and of the temporary files' form, become strings.
+    std::unique_ptr<DIR, int (*) (DIR*)> listing (::opendir (folder.getFullPathName().toRawUTF8()), &::closedir);
+
+    if (listing == nullptr)
+        return;
+
+    while (const auto* entry = ::readdir (listing.get()))
+    {
+        const auto length = std::strlen (entry->d_name);
+
+        if (std::strncmp (entry->d_name, temporaryPrefix, std::strlen (temporaryPrefix)) != 0
+             || ! dvIsProperUtf8 (entry->d_name, length))
+            continue;
+
+        const auto file = folder.getChildFile (dvJuceStringFromUtf8 (entry->d_name, length));
+
+        if (isTemporaryName (file.getFileName()) && isLeftover (file))
+            file.deleteFile();
+    }
+   #else
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, juce::String (temporaryPrefix) + "*" + temporarySuffix,
                                                             juce::File::findFiles))
     {
@@ -326,6 +352,7 @@ void removeSaveLeftovers (const juce::File& folder)
         if (isTemporaryName (file.getFileName()) && isLeftover (file))
             file.deleteFile();
     }
+   #endif
 }
 
 juce::Time getProgramStartTime()

@@ -46,9 +46,9 @@ void showOutOfMemoryBox (const juce::File& file);
     deep inside the text panes. */
 bool hasMemoryToEdit (std::int64_t fileSize);
 
-/** The whole text of a file, decoded as juce::File::loadFileAsString decodes it
-    (UTF-8, or UTF-16 with a byte order mark). False, with text untouched, when the
-    file is no regular file, is too large, cannot be read, or memory runs out. */
+/** The whole text of a file as proper Unicode, decoded by dvTextFromFileData: UTF-16
+    with a byte order mark, UTF-8, or else Windows-1252. False, with text untouched,
+    when the file is no regular file, is too large, cannot be read, or memory runs out. */
 bool readWholeText (const juce::File& file, juce::String& text);
 
 //==============================================================================

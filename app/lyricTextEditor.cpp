@@ -4,6 +4,7 @@
 #include "ClipboardCopy.h"
 #include "LongWords.h"
 #include "LookUpMenu.h"
+#include "PaneText.h"
 #include "WebLookup.h"
 #include "searchableTextEditor.h"
 
@@ -133,8 +134,10 @@ void lyricTextEditor::showCutUp()
     LongWords::updateReadOnly (*this);
 }
 
-void lyricTextEditor::setCutUpText (const juce::String& text)
+void lyricTextEditor::setCutUpText (const juce::String& givenText)
 {
+    PaneText::forgetPendingHalf (*this);
+    const auto text = PaneText::proper (givenText);
     const auto dvText = juceStringToDvString (text);
     auto scratch = std::make_unique<WordMap>();
     scratch->setText (dvText);
@@ -170,8 +173,15 @@ void lyricTextEditor::textEditorTextChanged (juce::TextEditor&)
 
 void lyricTextEditor::insertTextAtCaret (const juce::String& textToInsert)
 {
-    if (LongWords::prepareInsert (*this, textToInsert))
-        juce::TextEditor::insertTextAtCaret (textToInsert);
+    const auto text = PaneText::forInsert (*this, textToInsert);
+
+    // (an empty text deletes the selection, as cut and the delete keys do; a typed half
+    // held back leaves nothing to insert yet)
+    if (text.isEmpty() && textToInsert.isNotEmpty())
+        return;
+
+    if (LongWords::prepareInsert (*this, text))
+        juce::TextEditor::insertTextAtCaret (text);
 }
 
 bool lyricTextEditor::keyPressed (const juce::KeyPress& key)

@@ -7,6 +7,7 @@
 #include "LongWords.h"
 #include "LookUpMenu.h"
 #include "MyFileReader.h"
+#include "PaneText.h"
 #include "WebAddresses.h"
 #include "WebLookup.h"
 
@@ -136,8 +137,15 @@ void searchableTextEditor::textEditorTextChanged (juce::TextEditor&)
 
 void searchableTextEditor::insertTextAtCaret (const juce::String& textToInsert)
 {
-    if (LongWords::prepareInsert (*this, textToInsert))
-        juce::TextEditor::insertTextAtCaret (textToInsert);
+    const auto text = PaneText::forInsert (*this, textToInsert);
+
+    // (an empty text deletes the selection, as cut and the delete keys do; a typed half
+    // held back leaves nothing to insert yet)
+    if (text.isEmpty() && textToInsert.isNotEmpty())
+        return;
+
+    if (LongWords::prepareInsert (*this, text))
+        juce::TextEditor::insertTextAtCaret (text);
 }
 
 bool searchableTextEditor::keyPressed (const juce::KeyPress& key)
@@ -224,7 +232,8 @@ void pasteClipboardText (juce::TextEditor& pane, const juce::String& paneName)
 
 void searchableTextEditor::setText (const juce::String& newText, bool sendTextChangeMessage)
 {
-    LongWords::setText (*this, newText, sendTextChangeMessage);
+    PaneText::forgetPendingHalf (*this);
+    LongWords::setText (*this, PaneText::proper (newText), sendTextChangeMessage);
 }
 
 void searchableTextEditor::addPopupMenuItems (juce::PopupMenu& menu, const juce::MouseEvent* mouseClickEvent)

@@ -8,6 +8,8 @@
 #include "QueuedInputDispatcher.h"
 #include "sennic_Window.h"
 
+#include "DvStringJuce.h"
+
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -144,7 +146,9 @@ void sennicApplication::initialise (const juce::String& commandLine)
 
     // JUCE quotes an argument that holds a space, so a path of that kind arrives in
     // quotes; like a handed-over one it is unquoted before it is opened.
-    const auto path = commandLine.trim();
+    // (On Windows the command line comes as UTF-16, where a file name may hold a lone
+    // half of a pair: it becomes U+FFFD and names no file.)
+    const auto path = dvProperUnicode (commandLine).trim();
 
     if (path.isNotEmpty() && window != nullptr)
         window->openDocumentFile (withoutEnclosingQuotes (path));
@@ -188,7 +192,7 @@ void sennicApplication::anotherInstanceStarted (const juce::String& commandLine)
     if (commandLine.isEmpty() || window == nullptr)
         return;
 
-    window->openDocumentFile (withoutEnclosingQuotes (commandLine));
+    window->openDocumentFile (withoutEnclosingQuotes (dvProperUnicode (commandLine)));
 }
 
 void sennicApplication::systemRequestedQuit()

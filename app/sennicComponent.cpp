@@ -2,6 +2,7 @@
 #include "LineRules.h"
 #include "Dialogs.h"
 #include "EventLog.h"
+#include "PaneText.h"
 
 #include "ClipboardText.h"
 #include "DvStringJuce.h"
@@ -375,7 +376,7 @@ void sennicComponent::comboBoxChanged (juce::ComboBox* box)
     detachTextListener (TextEditor2.get());
     detachTextListener (TextEditor3.get());
 
-    auto rule = box->getText().trim();
+    auto rule = PaneText::proper (box->getText()).trim();
 
     if (isValidLineRule (rule))
     {

@@ -4,14 +4,66 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
+#include <string>
+
 //==============================================================================
-/*  Bridges between DvString and juce::String, for the windowing code only: the
+/*  Bridges between DvString and juce::String, and the checks that every text from
+    outside passes before it becomes a juce::String, for the windowing code only: the
     engine never includes this header.
+
+    JUCE trusts a juce::String to hold well-formed UTF-8 and walks it without bounds,
+    so bytes from files, the command line, the environment or another process go
+    through one of these first. Proper Unicode here means: only legal UTF-8 sequences
+    (RFC 3629: no overlong form, no encoded surrogate, nothing above U+10FFFF, no
+    sequence cut short). Two halves of a UTF-16 pair, written each as a sequence of
+    its own (as JUCE writes a juce::String built from UTF-16 code units), become their
+    one character; a lone half, and every other byte that starts no legal sequence,
+    becomes U+FFFD. Non-characters (U+FFFE, U+FDD0 ...) are characters and stay.
 */
 
-/** The text up to its first NUL as a juce::String; every byte that does not start a
-    legal UTF-8 sequence becomes U+FFFD, so JUCE never sees invalid UTF-8. */
+/** True when the size bytes are well-formed UTF-8 throughout and hold no NUL byte. */
+bool dvIsProperUtf8 (const char* bytes, size_t size);
+
+/** True when making the size bytes proper Unicode loses nothing: they are UTF-8 and
+    pairs of halves each written as a sequence of its own (which become their one
+    character), with no lone half, no other byte that starts no legal sequence and no NUL. */
+bool dvIsWholeUtf8Text (const char* bytes, size_t size);
+
+/** The bytes made proper Unicode as described above, up to the first NUL byte or
+    size bytes, whichever comes first; never reads further. */
+std::string dvProperUtf8 (const char* bytes, size_t size);
+
+/** A juce::String of outside bytes, read up to the first NUL byte or size bytes and
+    made proper Unicode. */
+juce::String dvJuceStringFromUtf8 (const char* bytes, size_t size);
+
+/** A juce::String of a NUL-terminated outside text, made proper Unicode; null gives
+    an empty string. */
+juce::String dvJuceStringFromUtf8 (const char* text);
+
+/** The text made proper Unicode: the one function through which every text that
+    enters a pane, a list or a rule passes. A text that is proper already comes back
+    as it is, without a copy. */
+juce::String dvProperUnicode (const juce::String& text);
+
+/** True when the text is proper Unicode already (dvProperUnicode would change nothing). */
+bool dvIsProperUnicode (const juce::String& text);
+
+/** The text of a text file's bytes:
+    - UTF-16 with a byte order mark (little or big endian): decoded, pairs of halves
+      joined, a lone half or an odd last byte becoming U+FFFD;
+    - otherwise UTF-8, a UTF-8 byte order mark skipped, when the bytes are UTF-8 (a
+      pair of halves each written as a sequence of its own is taken as its character,
+      a lone one becomes U+FFFD);
+    - otherwise Windows-1252, the code page of older Windows editors.
+    The text ends at the first NUL character. */
+juce::String dvTextFromFileData (const void* data, size_t size);
+
+//==============================================================================
+/** The text up to its first NUL as a juce::String, made proper Unicode. */
 juce::String dvStringToJuceString (const DvString& s);
 
-/** A DvString made from the UTF-8 form of a juce::String. */
+/** A DvString made from the UTF-8 form of a juce::String, made proper Unicode, so
+    that what the program stores is always read back whole. */
 DvString juceStringToDvString (const juce::String& s);

@@ -3,9 +3,13 @@
 #include "BackgroundUpdateCheck.h"
 #include "sennicApplication.h"
 
+#include "DvStringJuce.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 /** The end of the process: when a version check is still waiting on the network (a
     name lookup that cannot be cut short), the program ends at once without running the
@@ -33,6 +37,55 @@ extern "C" int __stdcall WinMain (struct HINSTANCE__*, struct HINSTANCE__*, char
 
 #else
 
+namespace
+{
+    /** Environment variables that JUCE or the program turn into text. */
+    const char* const variablesReadAsText[] =
+    {
+        "HOME", "TMPDIR", "USER", "LANG", "http_proxy", "JUCE_FONT_PATH", "DISPLAY",
+        "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+        "SENNIC_EVENT_LOG"
+    };
+
+    bool isProperText (const char* text)
+    {
+        return dvIsProperUtf8 (text, std::strlen (text));
+    }
+
+    // JUCE makes its strings of the arguments and of these variables later, trusting
+    // them to be UTF-8 and reading past the end of what is not.
+
+    /** A variable that is not UTF-8 counts as unset. */
+    void unsetVariablesThatAreNotText()
+    {
+        for (const char* name : variablesReadAsText)
+            if (const char* value = std::getenv (name))
+                if (! isProperText (value))
+                    ::unsetenv (name);
+    }
+
+    /** The arguments, null-terminated, without those that are not UTF-8 (a file name in
+        another encoding): like a path that cannot be opened, such a name opens nothing. */
+    std::vector<const char*> argumentsThatAreText (int argc, char* argv[])
+    {
+        std::vector<const char*> kept;
+
+        for (int i = 0; i < argc; ++i)
+        {
+            if (argv[i] == nullptr)
+                break;
+
+            if (isProperText (argv[i]))
+                kept.push_back (argv[i]);
+            else if (i == 0)
+                kept.push_back ("sennic");    // the program's own name, in whatever folder
+        }
+
+        kept.push_back (nullptr);
+        return kept;
+    }
+}
+
 int main (int argc, char* argv[])
 {
     // Under a file size limit, a write past it would end the program with SIGXFSZ and
@@ -40,8 +93,11 @@ int main (int argc, char* argv[])
     // reports it and the old file stays.
     std::signal (SIGXFSZ, SIG_IGN);
 
+    unsetVariablesThatAreNotText();
+    auto arguments = argumentsThatAreText (argc, argv);
+
     juce::JUCEApplicationBase::createInstance = &createSennicApplication;
-    return endProcess (juce::JUCEApplicationBase::main (argc, (const char**) argv));
+    return endProcess (juce::JUCEApplicationBase::main ((int) arguments.size() - 1, arguments.data()));
 }
 
 #endif

@@ -114,6 +114,8 @@ TEST (EventLog, DetailsStayOnTheirLine)
         { "back\\slash\\n", "back\\\\slash\\\\n" },
         { "bell\x07 esc\x1b del\x7f", "bell\\x07 esc\\x1b del\\x7f" },
         { "caf\xc3\xa9 \xe2\x80\x94 \xe6\xad\x8c", "caf\xc3\xa9 \xe2\x80\x94 \xe6\xad\x8c" },
+        { "next\xc2\x85line c1\xc2\x9f nbsp\xc2\xa0", "next\\x85line c1\\x9f nbsp\xc2\xa0" },
+        { "line\xe2\x80\xa8sep para\xe2\x80\xa9sep", "line\\u2028sep para\\u2029sep" },
         { "", "" },
     };
 
@@ -122,7 +124,44 @@ TEST (EventLog, DetailsStayOnTheirLine)
         const auto escaped = EventLog::escape (juce::String::fromUTF8 (c.text));
         EXPECT_EQ (escaped, juce::String::fromUTF8 (c.escaped)) << c.text;
         EXPECT_FALSE (escaped.containsAnyOf ("\n\r")) << c.text;
+
+        for (const juce::juce_wchar lineBreak : { 0x85, 0x2028, 0x2029, 0x0b, 0x0c })
+            EXPECT_FALSE (escaped.containsChar (lineBreak)) << c.text;
     }
+
+    // A text holding halves of UTF-16 pairs is escaped as proper Unicode.
+    juce::String halves ("a");
+    halves << juce::String::charToString (0xD83C) << juce::String::charToString (0xDFB5)
+           << juce::String::charToString (0xDFB5) << "b";
+    EXPECT_EQ (EventLog::escape (halves), juce::String::fromUTF8 ("a\xF0\x9F\x8E\xB5\xEF\xBF\xBD" "b"));
+
+}
+
+TEST (EventLog, NeverWritesThroughALink)
+{
+    LogFolder temp;
+    const auto target = temp.folder.getChildFile ("someone else's file");
+    ASSERT_TRUE (target.replaceWithText ("kept\n"));
+    const auto before = target.loadFileAsString();
+
+    const auto link = temp.folder.getChildFile ("events.log");
+    ASSERT_EQ (::symlink (target.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+
+    ::setenv (EventLog::variableName, link.getFullPathName().toRawUTF8(), 1);
+    EventLog::add ("quit");
+    EXPECT_FALSE (EventLog::appendLine (link.getFullPathName(), "quit"));
+    EXPECT_EQ (target.loadFileAsString(), before);
+}
+
+TEST (EventLog, ANameThatIsNotUtf8NamesNoFile)
+{
+    LogFolder temp;
+    const auto badName = temp.folder.getFullPathName().toStdString() + "/cut\xf0.log";
+
+    ::setenv (EventLog::variableName, badName.c_str(), 1);
+    EXPECT_FALSE (EventLog::isOn());
+    EventLog::add ("start", "x");
+    EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
 
 TEST (EventLog, AFileThatCannotBeWrittenIsLeftAlone)
