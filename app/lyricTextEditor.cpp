@@ -1,7 +1,6 @@
 #include "lyricTextEditor.h"
 #include "sennicComponent.h"
 #include "EventLog.h"
-#include "LongWords.h"
 #include "LookUpMenu.h"
 #include "WebLookup.h"
 
@@ -125,10 +124,6 @@ void lyricTextEditor::showCutUp()
 
     if (wrapped)
         setMultiLine (true, true);
-
-    // A grid word too long for the editor to count makes the pane read-only, as it
-    // does an idea pane.
-    LongWords::updateReadOnly (*this);
 }
 
 void lyricTextEditor::setCutUpText (const juce::String& text)
@@ -164,12 +159,6 @@ void lyricTextEditor::textEditorTextChanged (juce::TextEditor&)
 {
     if (owner != nullptr)
         owner->changed();
-}
-
-void lyricTextEditor::insertTextAtCaret (const juce::String& textToInsert)
-{
-    if (LongWords::prepareInsert (*this, textToInsert))
-        juce::TextEditor::insertTextAtCaret (textToInsert);
 }
 
 void lyricTextEditor::textEditorFocusLost (juce::TextEditor&)
@@ -234,9 +223,7 @@ void lyricTextEditor::addPopupMenuItems (juce::PopupMenu& menu, const juce::Mous
 
     if (onWord)
     {
-        // (the editor's positions are off in a text it cannot count)
-        menu.addItem (toggleLockItem, TRANS (clickedCell->locked == 1 ? "Unlock Word" : "Lock Word"),
-                      ! LongWords::isReadOnlyForLongWord (*this));
+        menu.addItem (toggleLockItem, TRANS (clickedCell->locked == 1 ? "Unlock Word" : "Lock Word"));
         LookUpMenu::addWordItems (menu, clickedWord, thesaurusItem);
     }
 

@@ -40,10 +40,6 @@ public:
     /** Reads the pane's text back into the grid. */
     void textEditorFocusLost (juce::TextEditor&) override;
 
-    /** Inserts as TextEditor does; a paste that would make a word too long to edit is
-        not taken (see LongWords.h). */
-    void insertTextAtCaret (const juce::String& textToInsert) override;
-
     //==============================================================================
     /** Sets the engine whose grid the pane shows (not owned). */
     void setEngine (Sennic* newEngine)          { engine = newEngine; }
@@ -52,7 +48,7 @@ public:
     void setOwner (sennicComponent* newOwner)   { owner = newOwner; }
 
     /** Rewrites the pane from the engine's grid and records every shown word's text
-        position; read-only while a grid word is too long to edit (see LongWords.h). */
+        position. */
     void showCutUp();
 
     /** Reads a text into the engine (deriving a new line rule first when its shape differs) and shows it. */

@@ -2,7 +2,6 @@
 #include "lyricTextEditor.h"
 #include "sennicComponent.h"
 #include "Dialogs.h"
-#include "LongWords.h"
 #include "LookUpMenu.h"
 #include "MyFileReader.h"
 #include "WebAddresses.h"
@@ -71,8 +70,7 @@ namespace
     /** Replaces the pane's text with a file's text, read as a document is: a pipe or
         device is not read at all, a file too large to edit is refused with a box and
         so is one that memory cannot hold; each leaves the pane as it was. A file that
-        cannot be read gives the empty text. The text goes in as every whole text
-        does (searchableTextEditor::setText). */
+        cannot be read gives the empty text. */
     void loadIdeaText (searchableTextEditor& editor, const juce::File& file)
     {
         switch (checkFileToRead (file))
@@ -115,12 +113,6 @@ void searchableTextEditor::textEditorTextChanged (juce::TextEditor&)
 {
     if (owner != nullptr)
         owner->changed();
-}
-
-void searchableTextEditor::insertTextAtCaret (const juce::String& textToInsert)
-{
-    if (LongWords::prepareInsert (*this, textToInsert))
-        juce::TextEditor::insertTextAtCaret (textToInsert);
 }
 
 bool searchableTextEditor::keyPressed (const juce::KeyPress& key)
@@ -174,21 +166,7 @@ void searchableTextEditor::pasteIdeaText()
         return;
     }
 
-    if (! LongWords::prepareInsert (*this, clip))
-    {
-        showPasteRefusedBox ("The clipboard's text would make a word (a run of characters without a space or "
-                             "a line break) of more than "
-                               + juce::String (LongWords::longestEditableWord) + " characters, "
-                             "which an idea pane cannot edit.");
-        return;
-    }
-
     insertTextAtCaret (clip);
-}
-
-void searchableTextEditor::setText (const juce::String& newText, bool sendTextChangeMessage)
-{
-    LongWords::setText (*this, newText, sendTextChangeMessage);
 }
 
 void searchableTextEditor::addPopupMenuItems (juce::PopupMenu& menu, const juce::MouseEvent* mouseClickEvent)

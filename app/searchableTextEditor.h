@@ -31,24 +31,14 @@ public:
     /** Marks the owner changed; reported only while the pane listens to itself. */
     void textEditorTextChanged (juce::TextEditor&) override;
 
-    /** Inserts as TextEditor does; a paste that would make a word too long to edit is
-        not taken (see LongWords.h). */
-    void insertTextAtCaret (const juce::String& textToInsert) override;
-
     /** Pastes as TextEditor does for Ctrl+V, Shift+Insert and the menu's Paste; other keys
         go to TextEditor. */
     bool keyPressed (const juce::KeyPress& key) override;
 
-    /** Inserts the clipboard's text at the caret. A text that the pane cannot take (one that
-        would make the pane's text larger than a file Sennic opens, or make a word too long
-        to edit) is refused with a box that says why, and so is a text too large to be read
-        from the clipboard at all. */
+    /** Inserts the clipboard's text at the caret. A text that would make the pane's text
+        larger than a file Sennic opens is refused with a box that says why, and so is a
+        text too large to be read from the clipboard at all. */
     void pasteIdeaText();
-
-    /** Replaces the pane's text as TextEditor::setText does, read-only while the text
-        holds a word too long to edit (see LongWords.h). The text is kept exactly as
-        given. Every whole text that enters the pane comes through here. */
-    void setText (const juce::String& newText, bool sendTextChangeMessage = true);
 
     //==============================================================================
     /** Sets the document told of changes (not owned). */
