@@ -56,11 +56,14 @@ sennic_command ctrl+o "Open..." || e2e_finish
 sennic_choose_file "$SENNIC_OPEN_TITLE" "$doc" || { fail "no chooser to open the document"; e2e_finish; }
 expect_event "^document opened $(e2e_literal "$doc")\$" 30 "File > Open did not open the document" || e2e_finish
 
-# The caret goes just after the space: Ctrl+Home, then Ctrl+Right (one word on).
+# The caret goes just after the space: Ctrl+Home, then Ctrl+Right, which looks at most
+# 512 characters ahead: 78 of them go 39,936 letters on, the 79th past the space.
 sennic_click_pane TextEditor1 $IDEA1 || e2e_finish
-xdotool key --delay 40 ctrl+Home ctrl+Right BackSpace
+xdotool key --delay 20 ctrl+Home
+xdotool key --delay 5 --repeat 79 ctrl+Right
+xdotool key --delay 20 BackSpace
 copied=$(sennic_copy_pane TextEditor1 $IDEA1)
-check "the joined word was copied as ${#copied} characters, not 80,000" \
+check "the pane's text, copied, is not the word of 80,000 letters (${#copied} characters)" \
     [ "$copied" = "$(python3 -c 'print ("a" * 40000 + "b" * 40000, end="")')" ]
 
 sennic_command ctrl+s Save || e2e_finish
