@@ -560,8 +560,8 @@ TEST (DocumentFiles, OpeningPaintingScrollingAndPointingAreNoChange)
         { "plain",           "rain falls on the town\ntonight we dance" },
         { "word-65535",      juce::String::repeatedString ("w", 65535) },
         { "word-65536",      juce::String::repeatedString ("w", 65536) },
-        { "word-1000000",    juce::String::repeatedString ("m", 1000000) },
         { "words-15x100000", fifteen.joinIntoString (" ") },
+        { "word-1000000",    juce::String::repeatedString ("m", 1000000) },
     };
 
     for (auto& c : cases)
