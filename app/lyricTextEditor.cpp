@@ -2,7 +2,6 @@
 #include "sennicComponent.h"
 #include "EventLog.h"
 #include "ClipboardCopy.h"
-#include "LongWords.h"
 #include "LookUpMenu.h"
 #include "PaneText.h"
 #include "WebLookup.h"
@@ -128,10 +127,6 @@ void lyricTextEditor::showCutUp()
 
     if (wrapped)
         setMultiLine (true, true);
-
-    // A grid word too long for the editor to count makes the pane read-only, as it
-    // does an idea pane.
-    LongWords::updateReadOnly (*this);
 }
 
 void lyricTextEditor::setCutUpText (const juce::String& givenText)
@@ -180,8 +175,7 @@ void lyricTextEditor::insertTextAtCaret (const juce::String& textToInsert)
     if (text.isEmpty() && textToInsert.isNotEmpty())
         return;
 
-    if (LongWords::prepareInsert (*this, text))
-        juce::TextEditor::insertTextAtCaret (text);
+    juce::TextEditor::insertTextAtCaret (text);
 }
 
 bool lyricTextEditor::keyPressed (const juce::KeyPress& key)
@@ -265,9 +259,7 @@ void lyricTextEditor::addPopupMenuItems (juce::PopupMenu& menu, const juce::Mous
 
     if (onWord)
     {
-        // (the editor's positions are off in a text it cannot count)
-        menu.addItem (toggleLockItem, TRANS (clickedCell->locked == 1 ? "Unlock Word" : "Lock Word"),
-                      ! LongWords::isReadOnlyForLongWord (*this));
+        menu.addItem (toggleLockItem, TRANS (clickedCell->locked == 1 ? "Unlock Word" : "Lock Word"));
         LookUpMenu::addWordItems (menu, clickedWord, thesaurusItem);
     }
 

@@ -40,8 +40,7 @@ public:
     /** Reads the pane's text back into the grid. */
     void textEditorFocusLost (juce::TextEditor&) override;
 
-    /** Inserts as TextEditor does; a paste that would make a word too long to edit is
-        not taken (see LongWords.h). */
+    /** Inserts as TextEditor does, the text made proper Unicode first (see PaneText.h). */
     void insertTextAtCaret (const juce::String& textToInsert) override;
 
     /** Pastes for Ctrl+V and Shift+Insert as the idea panes do (pasteClipboardText): a text
@@ -57,7 +56,7 @@ public:
     void setOwner (sennicComponent* newOwner)   { owner = newOwner; }
 
     /** Rewrites the pane from the engine's grid and records every shown word's text
-        position; read-only while a grid word is too long to edit (see LongWords.h). */
+        position. */
     void showCutUp();
 
     /** Reads a text into the engine (deriving a new line rule first when its shape differs) and shows it. */

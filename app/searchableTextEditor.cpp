@@ -4,7 +4,6 @@
 #include "Dialogs.h"
 #include "EventLog.h"
 #include "ClipboardCopy.h"
-#include "LongWords.h"
 #include "LookUpMenu.h"
 #include "MyFileReader.h"
 #include "PaneText.h"
@@ -89,8 +88,7 @@ namespace
     /** Replaces the pane's text with a file's text, read as a document is: a pipe or
         device is not read at all, a file too large to edit is refused with a box and
         so is one that memory cannot hold; each leaves the pane as it was. A file that
-        cannot be read gives the empty text. The text goes in as every whole text
-        does (searchableTextEditor::setText). */
+        cannot be read gives the empty text. */
     void loadIdeaText (searchableTextEditor& editor, const juce::File& file)
     {
         switch (checkFileToRead (file))
@@ -144,8 +142,7 @@ void searchableTextEditor::insertTextAtCaret (const juce::String& textToInsert)
     if (text.isEmpty() && textToInsert.isNotEmpty())
         return;
 
-    if (LongWords::prepareInsert (*this, text))
-        juce::TextEditor::insertTextAtCaret (text);
+    juce::TextEditor::insertTextAtCaret (text);
 }
 
 bool searchableTextEditor::keyPressed (const juce::KeyPress& key)
@@ -217,15 +214,6 @@ void pasteClipboardText (juce::TextEditor& pane, const juce::String& paneName)
         return;
     }
 
-    if (! LongWords::prepareInsert (pane, clip))
-    {
-        showPasteRefusedBox ("The clipboard's text would make a word (a run of characters without a space or "
-                             "a line break) of more than "
-                               + juce::String (LongWords::longestEditableWord) + " characters, "
-                             "which " + paneName + " cannot edit.");
-        return;
-    }
-
     pane.insertTextAtCaret (clip);
     EventLog::add ("paste taken", juce::String (clip.length()));
 }
@@ -233,7 +221,7 @@ void pasteClipboardText (juce::TextEditor& pane, const juce::String& paneName)
 void searchableTextEditor::setText (const juce::String& newText, bool sendTextChangeMessage)
 {
     PaneText::forgetPendingHalf (*this);
-    LongWords::setText (*this, PaneText::proper (newText), sendTextChangeMessage);
+    juce::TextEditor::setText (PaneText::proper (newText), sendTextChangeMessage);
 }
 
 void searchableTextEditor::addPopupMenuItems (juce::PopupMenu& menu, const juce::MouseEvent* mouseClickEvent)

@@ -31,25 +31,18 @@ public:
     /** Marks the owner changed; reported only while the pane listens to itself. */
     void textEditorTextChanged (juce::TextEditor&) override;
 
-    /** Inserts as TextEditor does; a paste that would make a word too long to edit is
-        not taken (see LongWords.h). */
+    /** Inserts as TextEditor does, the text made proper Unicode first (see PaneText.h). */
     void insertTextAtCaret (const juce::String& textToInsert) override;
 
     /** Pastes as TextEditor does for Ctrl+V, Shift+Insert and the menu's Paste; copies and
         cuts through ClipboardCopy; other keys go to TextEditor. */
     bool keyPressed (const juce::KeyPress& key) override;
 
-    /** Inserts the clipboard's text at the caret. A text that the pane cannot take (one that
-        would make the pane's text larger than a file Sennic opens, or make a word too long
-        to edit) is refused with a box that says why, and so is a text too large to be read
+    /** Inserts the clipboard's text at the caret. A text that would make the pane's text
+        larger than a file Sennic opens is refused with a box that says why, and so is a text too large to be read
         from the clipboard at all or one that the program holding the clipboard did not hand
         over in time. */
     void pasteIdeaText();
-
-    /** Replaces the pane's text as TextEditor::setText does, read-only while the text
-        holds a word too long to edit (see LongWords.h). The text is kept exactly as
-        given. Every whole text that enters the pane comes through here. */
-    void setText (const juce::String& newText, bool sendTextChangeMessage = true);
 
     //==============================================================================
     /** Sets the document told of changes (not owned). */
@@ -87,10 +80,10 @@ void detachTextListener (searchableTextEditor* editor);
 void detachTextListener (lyricTextEditor* editor);
 
 /** Inserts the clipboard's text at a pane's caret as the idea panes take a paste. A text
-    that the pane cannot take (one that would make its text larger than a file Sennic
-    opens, or make a word too long to edit) is refused with a box that says why, naming
-    the pane ("an idea pane", "the cut-up pane"), and so is a text too large to be read
-    from the clipboard at all. A read-only pane takes nothing. The pane starts the paste's
+    that would make the pane's text larger than a file Sennic opens is refused with a box
+    that says why, naming the pane ("an idea pane", "the cut-up pane"), and so is a text
+    too large to be read from the clipboard at all or one that the program holding the
+    clipboard did not hand over in time. A read-only pane takes nothing. The pane starts the paste's
     undo step itself (TextEditor::newTransaction) before calling this. */
 void pasteClipboardText (juce::TextEditor& pane, const juce::String& paneName);
 

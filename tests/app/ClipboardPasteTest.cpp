@@ -3,7 +3,6 @@
 #include "support/NewDocument.h"
 #include "support/ScriptedDialogs.h"
 
-#include "LongWords.h"
 #include "MyFileReader.h"
 #include "searchableTextEditor.h"
 #include "sennicComponent.h"
@@ -205,7 +204,7 @@ TEST (ClipboardPaste, AnIdeaPaneTakesAPasteOrSaysWhyNot)
     if (! xclipAvailable())
         GTEST_SKIP() << "xclip is not installed";
 
-    const auto longWord = std::string ((size_t) LongWords::longestEditableWord + 10, 'w');
+    const auto longWord = std::string (65545, 'w');
 
     struct Case
     {
@@ -223,8 +222,7 @@ TEST (ClipboardPaste, AnIdeaPaneTakesAPasteOrSaysWhyNot)
                                            "more than an idea pane holds" },
         { "17 MB, too large to read",      std::string (17 * 1024 * 1024, 'x'),         true,  false,
                                            "more than 16.0 MB" },
-        { "a word too long to edit",       "a " + longWord,                             false, false,
-                                           "which an idea pane cannot edit" },
+        { "a word of 65,545 letters",      "a " + longWord,                             false, true,  "" },
     };
 
     for (const auto& c : cases)

@@ -586,6 +586,87 @@ TEST (DocumentFiles, OpeningIsNoChangeWhateverTheLineEnds)
     }
 }
 
+// Only the writer changes a document: opening it, and painting it, scrolling it and
+// moving the pointer over it afterwards, leave it unchanged, whatever the length of its
+// words. (A word of 65,536 characters or more used to be counted wrong by the text
+// editor, whose own late re-reading of the text it had been given then took the same
+// text for a new one, and reported it as the writer's change.)
+TEST (DocumentFiles, OpeningPaintingScrollingAndPointingAreNoChange)
+{
+    ScratchFolder scratch;
+    ScriptedDialogs dialogs;
+
+    juce::StringArray fifteen;
+    for (int i = 0; i < 15; ++i)
+        fifteen.add (juce::String::repeatedString (juce::String::charToString ((juce::juce_wchar) ('a' + i)), 100000));
+
+    struct Case { const char* name; juce::String idea; };
+    const Case cases[] =
+    {
+        { "plain",           "rain falls on the town\ntonight we dance" },
+        { "word-65535",      juce::String::repeatedString ("w", 65535) },
+        { "word-65536",      juce::String::repeatedString ("w", 65536) },
+        { "words-15x100000", fifteen.joinIntoString (" ") },
+        { "word-1000000",    juce::String::repeatedString ("m", 1000000) },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = scratch.file (juce::String (c.name) + ".sennic");
+        DocumentContents contents;
+        contents.ideas[0] = c.idea;
+        const auto stored = buildStoredDocument (contents);
+        ASSERT_TRUE (file.replaceWithData (stored.data(), stored.size()));
+
+        auto doc = newDocument();
+        ASSERT_TRUE (doc->loadFromFile (file));
+        pump (200);
+        EXPECT_FALSE (doc->hasChangedSinceSaved()) << "after opening";
+
+        // On screen, with the pointer moving over the first idea pane.
+        auto& pane = *doc->TextEditor1;
+        doc->setTopLeftPosition (20, 20);
+        doc->addToDesktop (0);
+        doc->setVisible (true);
+        pump (100);
+
+        auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+
+        for (const int offset : { 0, 9, -9, 20 })
+        {
+            mouse.setScreenPosition (pane.getScreenBounds().getCentre().translated (offset, offset / 2).toFloat());
+            pump (40);
+        }
+
+        // Painted whole, and scrolled down and back up.
+        juce::Image image (juce::Image::ARGB, doc->getWidth(), doc->getHeight(), true);
+        {
+            juce::Graphics g (image);
+            doc->paintEntireComponent (g, true);
+        }
+
+        if (auto* viewport = dynamic_cast<juce::Viewport*> (pane.getChildComponent (0)))
+        {
+            for (const int y : { 400, 5000, 0 })
+            {
+                viewport->setViewPosition (0, y);
+                pane.repaint();
+                pump (40);
+            }
+        }
+        else
+        {
+            ADD_FAILURE() << "the pane has no viewport to scroll";
+        }
+
+        pump (200);
+        EXPECT_FALSE (doc->hasChangedSinceSaved()) << "after painting, scrolling and pointing";
+        EXPECT_TRUE (pane.getText() == c.idea);
+        EXPECT_EQ (pane.getTotalNumChars(), c.idea.length());
+    }
+}
+
 TEST (DocumentFiles, LoadCases)
 {
     ScratchFolder scratch;

@@ -2,7 +2,7 @@
 
 #include "support/NewDocument.h"
 
-#include "LongWords.h"
+#include "DocumentFormat.h"
 #include "lyricTextEditor.h"
 #include "searchableTextEditor.h"
 #include "sennicComponent.h"
@@ -10,6 +10,9 @@
 
 #include "DvStringJuce.h"
 
+// Words of 65,536 characters or more: JUCE's text editor used to count a word's
+// characters in 16 bits, so that typing, deleting, copying or cutting in such a word
+// lost text. Every pane now keeps words of any length exact in every edit.
 namespace
 {
     juce::String word (int length, const char* letter = "w")
@@ -125,46 +128,250 @@ namespace
 
         pane.setCaretPosition (0);
     }
+
+    //==============================================================================
+    const auto ctrl = juce::ModifierKeys::commandModifier;
+    const auto shift = juce::ModifierKeys::shiftModifier;
+
+    const juce::KeyPress backspaceKey (juce::KeyPress::backspaceKey);
+    const juce::KeyPress deleteKey (juce::KeyPress::deleteKey);
+    const juce::KeyPress selectAllKey ('a', ctrl, 0);
+    const juce::KeyPress copyKey ('c', ctrl, 0);
+    const juce::KeyPress cutKey ('x', ctrl, 0);
+    const juce::KeyPress pasteKey ('v', ctrl, 0);
+    const juce::KeyPress undoKey ('z', ctrl, 0);
+    const juce::KeyPress redoKey ('y', ctrl, 0);
+    const juce::KeyPress startKey (juce::KeyPress::homeKey, ctrl, 0);
+    const juce::KeyPress endKey (juce::KeyPress::endKey, ctrl, 0);
+    const juce::KeyPress selectLeftKey (juce::KeyPress::leftKey, shift, 0);
+
+    juce::KeyPress typed (char c)   { return juce::KeyPress (c, 0, (juce::juce_wchar) c); }
+
+    /** A key delivered to a pane as the window delivers it; false when the pane did not take it. */
+    bool press (juce::TextEditor& pane, const juce::KeyPress& key, int times = 1)
+    {
+        bool taken = true;
+
+        for (int i = 0; i < times; ++i)
+            taken = pane.keyPressed (key) && taken;
+
+        return taken;
+    }
+
+    /** The pane holds exactly this text, and counts it so. Texts this long are compared
+        without printing them. */
+    ::testing::AssertionResult holds (juce::TextEditor& pane, const juce::String& expected)
+    {
+        const auto text = pane.getText();
+
+        if (text == expected && pane.getTotalNumChars() == expected.length())
+            return ::testing::AssertionSuccess();
+
+        return ::testing::AssertionFailure() << "the pane holds " << text.length() << " characters (counts "
+                                             << pane.getTotalNumChars() << "), starting '" << text.substring (0, 12)
+                                             << "', where " << expected.length() << " were expected, starting '"
+                                             << expected.substring (0, 12) << "'";
+    }
+
+    ::testing::AssertionResult same (const juce::String& actual, const juce::String& expected)
+    {
+        if (actual == expected)
+            return ::testing::AssertionSuccess();
+
+        return ::testing::AssertionFailure() << actual.length() << " characters where " << expected.length()
+                                             << " were expected";
+    }
+
+    /** A document saved with one idea text, opened as File > Open opens it. */
+    std::unique_ptr<sennicComponent> openDocumentWithIdea (const juce::File& file, const juce::String& idea)
+    {
+        DocumentContents contents;
+        contents.ideas[0] = idea;
+        const auto stored = buildStoredDocument (contents);
+
+        if (! file.replaceWithData (stored.data(), stored.size()))
+            return {};
+
+        auto doc = std::make_unique<sennicComponent>();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+
+        if (! doc->loadFromFile (file))
+            return {};
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        return doc;
+    }
+
+    /** The stored text of one pane in a saved file: an idea (0 to 2) or, for -1, the cut-up. */
+    juce::String storedText (const juce::File& file, int idea)
+    {
+        juce::MemoryBlock data;
+        file.loadFileAsData (data);
+        const auto parsed = parseStoredDocument (static_cast<const char*> (data.getData()), data.getSize());
+        return idea < 0 ? parsed.cutUp : parsed.ideas[idea];
+    }
 }
 
 //==============================================================================
-TEST (LongWords, LongestWordCountsRunsWithoutWhiteSpace)
+// A word made longer than 65,535 characters by a key (a join by BackSpace or Delete,
+// or a typed letter), then copied, typed into, undone and redone, cut and pasted,
+// shortened by a selection at its end, and saved: every step keeps the text exact.
+TEST (LongWords, KeysThatMakeALongWordKeepEveryCharacter)
 {
-    const struct { juce::String text; int longest; } cases[] =
+    ScriptedDialogs dialogs;
+
+    const juce::String a40 = word (40000, "a"), b40 = word (40000, "b"), w = word (65535, "w");
+
+    struct Case
     {
-        { "", 0 },
-        { "a bb\tccc\ndddd\r\neeeee", 5 },
-        { "don't,stop!(now)", 16 },                         // punctuation does not break it
-        { juce::String::fromUTF8 ("caf\xc3\xa9 \xe6\xad\x8c\xe8\xa9\x9e\xe6\x84\x9b"), 4 },
-        { word (1500) + " " + word (20), 1500 },
+        const char* name;
+        juce::String text;          // the idea as opened
+        int caret;
+        juce::KeyPress key;         // the key that makes the long word
+        juce::String made;
     };
 
-    for (auto& c : cases)
-        EXPECT_EQ (LongWords::longestWord (c.text), c.longest) << c.text.substring (0, 40);
+    const Case cases[] =
+    {
+        { "two words of 40,000 joined by BackSpace", a40 + " " + b40, 40001, backspaceKey, a40 + b40 },
+        { "two words of 40,000 joined by Delete",    a40 + " " + b40, 40000, deleteKey,    a40 + b40 },
+        { "65,535 letters and 'z' by BackSpace",     w + " z",        65536, backspaceKey, w + "z" },
+        { "65,535 letters and 'z' by Delete",        w + " z",        65535, deleteKey,    w + "z" },
+        { "'x' typed after 65,535 letters",          w,               65535, typed ('x'),  w + "x" },
+    };
+
+    for (const bool inCutUp : { false, true })
+    {
+        for (auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.name) + (inCutUp ? " in the cut-up pane" : " in an idea pane"));
+            juce::TemporaryFile file (".sennic");
+            auto doc = openDocumentWithIdea (file.getFile(), inCutUp ? juce::String() : c.text);
+            ASSERT_NE (doc, nullptr);
+
+            juce::TextEditor& pane = inCutUp ? static_cast<juce::TextEditor&> (*doc->LyricsTextEditor)
+                                             : static_cast<juce::TextEditor&> (*doc->TextEditor1);
+
+            // (the cut-up pane writes its own layout of a text it is given: the text goes
+            // in as typed text would)
+            if (inCutUp)
+                pane.setText (c.text, false);
+
+            ASSERT_TRUE (holds (pane, c.text));
+            EXPECT_FALSE (pane.isReadOnly());
+
+            pane.setCaretPosition (c.caret);
+            EXPECT_TRUE (press (pane, c.key));
+            EXPECT_TRUE (holds (pane, c.made));
+            EXPECT_EQ (pane.getCaretPosition(), c.key == backspaceKey ? c.caret - 1 : c.key == deleteKey ? c.caret : c.caret + 1);
+
+            // undo and redo of the key
+            EXPECT_TRUE (press (pane, undoKey));
+            EXPECT_TRUE (holds (pane, c.text));
+            EXPECT_TRUE (press (pane, redoKey));
+            EXPECT_TRUE (holds (pane, c.made));
+
+            // Ctrl+A, Ctrl+C copies the whole word
+            juce::SystemClipboard::copyTextToClipboard ("earlier");
+            EXPECT_TRUE (press (pane, selectAllKey));
+            EXPECT_TRUE (press (pane, copyKey));
+            EXPECT_TRUE (same (juce::SystemClipboard::getTextFromClipboard(), c.made));
+
+            // a letter typed at its start goes in once, there
+            EXPECT_TRUE (press (pane, startKey));
+            EXPECT_TRUE (press (pane, typed ('Q')));
+            auto expected = "Q" + c.made;
+            EXPECT_TRUE (holds (pane, expected));
+            EXPECT_EQ (pane.getCaretPosition(), 1);
+
+            // a cut from the middle of the word, pasted at its end, and both undone
+            pane.setHighlightedRegion ({ 20000, 60000 });
+            EXPECT_TRUE (press (pane, cutKey));
+            const auto cutOut = expected.substring (20000, 60000);
+            EXPECT_TRUE (same (juce::SystemClipboard::getTextFromClipboard(), cutOut));
+            EXPECT_TRUE (holds (pane, expected.substring (0, 20000) + expected.substring (60000)));
+            EXPECT_TRUE (press (pane, endKey));
+            EXPECT_TRUE (press (pane, pasteKey));
+            EXPECT_TRUE (holds (pane, expected.substring (0, 20000) + expected.substring (60000) + cutOut));
+            EXPECT_TRUE (press (pane, undoKey));
+            EXPECT_TRUE (press (pane, undoKey));
+            EXPECT_TRUE (holds (pane, expected));
+            EXPECT_TRUE (press (pane, redoKey));
+            EXPECT_TRUE (holds (pane, expected.substring (0, 20000) + expected.substring (60000)));
+            EXPECT_TRUE (press (pane, undoKey));
+            EXPECT_TRUE (holds (pane, expected));
+
+            // Shift+Left three times at the end and Delete take the last three letters
+            EXPECT_TRUE (press (pane, endKey));
+            EXPECT_TRUE (press (pane, selectLeftKey, 3));
+            EXPECT_EQ (pane.getHighlightedText(), expected.getLastCharacters (3));
+            EXPECT_TRUE (press (pane, deleteKey));
+            expected = expected.dropLastCharacters (3);
+            EXPECT_TRUE (holds (pane, expected));
+
+            paintAllOver (pane);
+            EXPECT_TRUE (wraps (pane));
+
+            // the saved file holds the pane's text
+            ASSERT_TRUE (doc->saveDocument (file.getFile()).wasOk());
+            EXPECT_TRUE (same (storedText (file.getFile(), inCutUp ? -1 : 0), expected));
+        }
+    }
 }
 
+// A long word split and joined again by keys, with a selection across it.
+TEST (LongWords, SplittingAndJoiningALongWordByKeys)
+{
+    ScriptedDialogs dialogs;
+    auto doc = makeNewDocument();
+    auto& pane = *doc->TextEditor2;
+    const auto long1 = word (70000, "a") + word (70000, "b");
+
+    pane.setText (long1, false);
+    ASSERT_TRUE (holds (pane, long1));
+
+    // a space typed in the middle splits it, BackSpace joins it again
+    pane.setCaretPosition (70000);
+    EXPECT_TRUE (press (pane, typed (' ')));
+    EXPECT_TRUE (holds (pane, word (70000, "a") + " " + word (70000, "b")));
+    EXPECT_TRUE (press (pane, backspaceKey));
+    EXPECT_TRUE (holds (pane, long1));
+
+    // a selection across the join, replaced by a typed letter
+    pane.setHighlightedRegion ({ 69990, 70010 });
+    EXPECT_EQ (pane.getHighlightedText(), word (10, "a") + word (10, "b"));
+    EXPECT_TRUE (press (pane, typed ('-')));
+    EXPECT_TRUE (holds (pane, word (69990, "a") + "-" + word (69990, "b")));
+    EXPECT_EQ (pane.getCaretPosition(), 69991);
+
+    EXPECT_TRUE (press (pane, undoKey));
+    EXPECT_TRUE (holds (pane, long1));
+    EXPECT_TRUE (wraps (pane));
+}
+
+//==============================================================================
 TEST (LongWords, IdeaPaneWrapsEveryWordAndKeepsTheText)
 {
     ScriptedDialogs dialogs;
     auto doc = makeNewDocument();
     auto& pane = *doc->TextEditor1;
 
-    const struct { juce::String text; bool readOnly; } cases[] =
+    const juce::String cases[] =
     {
-        { "short words " + word (500) + " only", false },                  // wider than the pane
-        { "a longer word " + word (5000), false },
-        { "up to the bound " + word (LongWords::longestEditableWord), false },
-        { "a verse\n" + word (100000) + " and more\n", true },              // too long to edit: read-only
-        { "back to " + word (500) + " words", false },
+        "short words " + word (500) + " only",                 // wider than the pane
+        "a longer word " + word (5000),
+        "up to 16 bits " + word (65535),
+        "a verse\n" + word (100000) + " and more\n",
+        "back to " + word (500) + " words",
     };
 
-    for (auto& c : cases)
+    for (auto& text : cases)
     {
-        SCOPED_TRACE (c.text.substring (0, 20));
-        pane.setText (c.text);
-        EXPECT_EQ (pane.getText(), c.text);
+        SCOPED_TRACE (text.substring (0, 20));
+        pane.setText (text);
+        EXPECT_TRUE (holds (pane, text));
         EXPECT_TRUE (wraps (pane));
-        EXPECT_EQ (pane.isReadOnly(), c.readOnly);
+        EXPECT_FALSE (pane.isReadOnly());
         EXPECT_TRUE (pane.isMultiLine());
     }
 }
@@ -173,7 +380,7 @@ TEST (LongWords, PastesOfLongWords)
 {
     ScriptedDialogs dialogs;
 
-    auto check = [] (auto& pane)
+    auto check = [] (juce::TextEditor& pane)
     {
         // A paste of a long word, or one that joins a word into a long one, wraps.
         pane.setText ("verse " + word (400), false);
@@ -181,15 +388,15 @@ TEST (LongWords, PastesOfLongWords)
         pane.insertTextAtCaret (word (400));
         pane.insertTextAtCaret (word (3000));
         EXPECT_TRUE (wraps (pane));
-        EXPECT_EQ (pane.getText(), "verse " + word (3800));
+        EXPECT_TRUE (holds (pane, "verse " + word (3800)));
 
-        // A paste that would make a word too long to edit is not taken; typing still works.
-        const auto before = pane.getText();
-        pane.insertTextAtCaret (word (LongWords::longestEditableWord));
-        EXPECT_EQ (pane.getText(), before);
-        pane.insertTextAtCaret (" " + word (LongWords::longestEditableWord - 5));
-        EXPECT_EQ (pane.getText(), before + " " + word (LongWords::longestEditableWord - 5));
+        // A paste that makes a word of more than 65,535 characters is taken whole.
+        pane.insertTextAtCaret (word (70000));
+        EXPECT_TRUE (holds (pane, "verse " + word (73800)));
+        pane.insertTextAtCaret (" " + word (65530, "q"));
+        EXPECT_TRUE (holds (pane, "verse " + word (73800) + " " + word (65530, "q")));
         EXPECT_TRUE (wraps (pane));
+        EXPECT_FALSE (pane.isReadOnly());
     };
 
     auto doc = makeNewDocument();
@@ -206,17 +413,15 @@ TEST (LongWords, CutUpPaneWrapsALongGridWord)
     pane.setCutUpText ("a " + word (3000) + " c\nd e");
     EXPECT_EQ (pane.getText(), "a " + word (3000) + " c,\nd e.\n");
     EXPECT_TRUE (wraps (pane));
-    EXPECT_FALSE (pane.isReadOnly());
     EXPECT_EQ (doc->engine.grid.getCell (0, 2)->textPosition, 3003);
 
-    // A grid word too long to edit makes the pane read-only until the next cut-up.
-    pane.setCutUpText ("a " + word (70000) + " c\nd e");
-    EXPECT_TRUE (wraps (pane));
-    EXPECT_TRUE (pane.isReadOnly());
-
-    pane.setCutUpText ("a " + word (600) + " c\nd e");
-    EXPECT_TRUE (wraps (pane));
-    EXPECT_FALSE (pane.isReadOnly());
+    for (const int length : { 70000, 600 })
+    {
+        pane.setCutUpText ("a " + word (length) + " c\nd e");
+        EXPECT_TRUE (wraps (pane));
+        EXPECT_FALSE (pane.isReadOnly());
+        EXPECT_TRUE (holds (pane, pane.getText()));
+    }
 }
 
 TEST (LongWords, ADocumentWithAHugeWordSavesBackByteForByte)
@@ -234,10 +439,9 @@ TEST (LongWords, ADocumentWithAHugeWordSavesBackByteForByte)
     ASSERT_TRUE (loaded->loadFromFile (first.getFile()));
     juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
 
-    EXPECT_EQ (loaded->TextEditor1->getText(), doc->TextEditor1->getText());
-    EXPECT_EQ (loaded->TextEditor2->getText(), doc->TextEditor2->getText());
-    EXPECT_TRUE (loaded->TextEditor1->isReadOnly());
-    EXPECT_FALSE (loaded->TextEditor3->isReadOnly());
+    EXPECT_TRUE (holds (*loaded->TextEditor1, doc->TextEditor1->getText()));
+    EXPECT_TRUE (holds (*loaded->TextEditor2, doc->TextEditor2->getText()));
+    EXPECT_FALSE (loaded->TextEditor1->isReadOnly());
 
     ASSERT_TRUE (loaded->saveDocument (second.getFile()).wasOk());
     juce::MemoryBlock a, b;
@@ -288,10 +492,10 @@ TEST (LongWords, DocumentsOfHugeWordsOpenWrappedAndPaint)
             juce::TextEditor& pane = inCutUp ? static_cast<juce::TextEditor&> (*loaded->LyricsTextEditor)
                                              : static_cast<juce::TextEditor&> (*loaded->TextEditor1);
 
-            EXPECT_TRUE (pane.getText() == (inCutUp ? cutUpText : c.text));
+            EXPECT_TRUE (holds (pane, inCutUp ? cutUpText : c.text));
             EXPECT_TRUE (pane.getText().removeCharacters (",.\n") == c.text);
             EXPECT_TRUE (wraps (pane));
-            EXPECT_TRUE (pane.isReadOnly());
+            EXPECT_FALSE (pane.isReadOnly());
             paintAllOver (pane);
         }
     }
@@ -320,46 +524,31 @@ TEST (LongWords, AnImportOfHugeWordsOpensWrappedAndPaints)
     for (auto* pane : { static_cast<juce::TextEditor*> (doc->TextEditor1.get()),
                         static_cast<juce::TextEditor*> (doc->LyricsTextEditor.get()) })
     {
+        EXPECT_TRUE (holds (*pane, pane->getText()));
         EXPECT_TRUE (wraps (*pane));
-        EXPECT_TRUE (pane->isReadOnly());
+        EXPECT_FALSE (pane->isReadOnly());
         paintAllOver (*pane);
     }
 }
 
-//==============================================================================
-// Idea Text > Open used to put its text in through juce::TextEditor::setText, past the
-// pane's own handling: a word too long to edit left the pane editable.
-TEST (LongWords, IdeaTextOpenGoesThroughThePanesOwnHandling)
+TEST (LongWords, IdeaTextOpenOfALongWordGivesAnEditablePane)
 {
     ScriptedDialogs dialogs;
-    juce::TemporaryFile longFile (".txt"), shortFile (".txt");
+    juce::TemporaryFile longFile (".txt");
     const auto longText = word (100000, "q");
     ASSERT_TRUE (longFile.getFile().replaceWithText (longText, false, false, nullptr));
-    ASSERT_TRUE (shortFile.getFile().replaceWithText ("a short idea", false, false, nullptr));
 
     auto doc = makeNewDocument();
     auto& pane = *doc->TextEditor2;
 
-    // Each way in gives the same pane for the same text.
-    auto expectLongWordHandled = [&] (const char* way)
-    {
-        SCOPED_TRACE (way);
-        EXPECT_TRUE (pane.getText() == longText);
-        EXPECT_TRUE (pane.isReadOnly());
-        EXPECT_TRUE (wraps (pane));
-        paint (pane);
-    };
-
     dialogs.fileAnswers.push_back (longFile.getFile());
     pane.loadIdeaFromFile();
-    expectLongWordHandled ("Idea Text > Open");
-
-    // The next text without such a word makes the pane editable again.
-    dialogs.fileAnswers.push_back (shortFile.getFile());
-    pane.loadIdeaFromFile();
-    EXPECT_EQ (pane.getText(), "a short idea");
+    EXPECT_TRUE (holds (pane, longText));
     EXPECT_FALSE (pane.isReadOnly());
+    EXPECT_TRUE (wraps (pane));
 
-    pane.setText (longText);
-    expectLongWordHandled ("setText");
+    pane.moveCaretToEnd();
+    EXPECT_TRUE (press (pane, typed ('z')));
+    EXPECT_TRUE (holds (pane, longText + "z"));
+    paint (pane);
 }

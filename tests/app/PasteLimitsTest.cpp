@@ -5,7 +5,6 @@
 #include "support/ScriptedDialogs.h"
 
 #include "LineRules.h"
-#include "LongWords.h"
 #include "MyFileReader.h"
 #include "lyricTextEditor.h"
 #include "sennicComponent.h"
@@ -139,7 +138,7 @@ TEST (PasteLimits, TypingPastTheRuleBoxBoundTakesNoKeyAndShowsNoBox)
 //==============================================================================
 TEST (PasteLimits, TheCutUpPaneTakesWhatAnIdeaPaneTakes)
 {
-    const auto longWord = juce::String::repeatedString ("w", LongWords::longestEditableWord + 10);
+    const auto longWord = juce::String::repeatedString ("w", 65545);
     const auto fill = [] (int bytes) { return juce::String::repeatedString ("rain fall\n", bytes / 10); };
     const auto largest = (int) largestEditableFileSize;
 
@@ -157,7 +156,7 @@ TEST (PasteLimits, TheCutUpPaneTakesWhatAnIdeaPaneTakes)
         { "just under 8 MB in all",      fill (largest - 10),                true,  true,  "" },
         { "just past 8 MB in all",       fill (largest),                     false, false, "more than the cut-up pane holds" },
         { "15 MB",                       fill (15 * 1024 * 1024),            true,  false, "more than the cut-up pane holds" },
-        { "a word too long to edit",     "a " + longWord,                    false, false, "which the cut-up pane cannot edit" },
+        { "a word of 65,545 letters",    "a " + longWord,                    false, true,  "" },
     };
 
     for (const auto& c : cases)
