@@ -38,11 +38,12 @@ public:
         cuts through ClipboardCopy; other keys go to TextEditor. */
     bool keyPressed (const juce::KeyPress& key) override;
 
-    /** Inserts the clipboard's text at the caret. A text that would make the pane's text
-        larger than a file Sennic opens is refused with a box that says why, and so is a text too large to be read
-        from the clipboard at all or one that the program holding the clipboard did not hand
-        over in time. */
+    /** Inserts the clipboard's text at the caret (see pasteClipboardText). */
     void pasteIdeaText();
+
+    /** Replaces the pane's text as TextEditor::setText does, made proper Unicode first
+        (see PaneText.h). Every whole text that enters the pane comes through here. */
+    void setText (const juce::String& newText, bool sendTextChangeMessage = true);
 
     //==============================================================================
     /** Sets the document told of changes (not owned). */
