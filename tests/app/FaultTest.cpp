@@ -3,6 +3,7 @@
 // damaged (cut-off) document files.
 
 #include "support/HangGuard.h"
+#include "support/Sanitizers.h"
 #include "support/WindowFixture.h"
 
 #include "BinaryData.h"
@@ -447,14 +448,6 @@ TEST_F (DocumentFaults, AFileCutOffAtAnyByteOpensWithoutACrash)
 //==============================================================================
 // AddressSanitizer reserves terabytes of address space for its shadow memory at start:
 // a process under a cap on its address space (ulimit -v) cannot even start with it.
-#if defined (__SANITIZE_ADDRESS__)
- #define SENNIC_ADDRESS_SANITIZER 1
-#elif defined (__has_feature)
- #if __has_feature (address_sanitizer)
-  #define SENNIC_ADDRESS_SANITIZER 1
- #endif
-#endif
-
 #if SENNIC_ADDRESS_SANITIZER
  #define SENNIC_SKIP_UNDER_ADDRESS_SANITIZER() \
     GTEST_SKIP() << "an address-space cap cannot be tested under AddressSanitizer, whose shadow memory " \
