@@ -139,7 +139,8 @@ struct InstanceHandOver::Listener  : public std::enable_shared_from_this<Listene
 
         if (::bind (fd, reinterpret_cast<sockaddr*> (&socketAddress), length) != 0 || ::listen (fd, 8) != 0)
         {
-            problem = address.describe() + ": " + errorText (errno);
+            const auto error = errno;
+            problem = address.describe() + ": " + errorText (error);
             ::close (fd);
             return;
         }

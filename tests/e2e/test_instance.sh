@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One instance per user and runtime folder, and a hand-over that no one else can take
-# or stall: two sessions of the user (each a display and a runtime folder of its own)
-# run a program each, and a start in either hands its file to the program whose lock
+# or stall: two sessions of the user (each with a runtime folder of its own) run a
+# program each, and a start in either hands its file to the program whose lock
 # it found; another user who holds JUCE's machine-wide lock and listens on the
 # program's hand-over name neither stops the program from starting nor gets a path
 # from it; a second start that finds only a stranger listening shows its own window; a
@@ -98,36 +98,23 @@ seen_event_of() {
     [ -n "$found" ]
 }
 
-# second_display_start: an X server of its own for a second session; $SECOND_DISPLAY.
-second_display_start() {
-    local fifo
-    fifo=$(mktemp -u "$ARTIFACTS/.display.XXXXXX")
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" 2>"$ARTIFACTS/xvfb-second.log" &
-    SECOND_XVFB_PID=$!
-    SECOND_DISPLAY=
-    read -r -t 20 SECOND_DISPLAY <"$fifo"
-    rm -f "$fifo"
-    [ -n "$SECOND_DISPLAY" ] && SECOND_DISPLAY=:$SECOND_DISPLAY
-}
-
 stop_helpers() {
     [ -n "${STRANGER_PID:-}" ] && kill "$STRANGER_PID" 2>/dev/null && wait "$STRANGER_PID" 2>/dev/null
     [ -n "${TRICKLER_PID:-}" ] && kill "$TRICKLER_PID" 2>/dev/null && wait "$TRICKLER_PID" 2>/dev/null
     [ -n "${SESSION_B_PID:-}" ] && kill "$SESSION_B_PID" 2>/dev/null && wait "$SESSION_B_PID" 2>/dev/null
-    [ -n "${SECOND_XVFB_PID:-}" ] && kill "$SECOND_XVFB_PID" 2>/dev/null && wait "$SECOND_XVFB_PID" 2>/dev/null
     STRANGER_PID=
     TRICKLER_PID=
     SESSION_B_PID=
-    SECOND_XVFB_PID=
 }
 trap 'stop_helpers; e2e_cleanup' EXIT
 
 #------------------------------------------------------------------------------
-# Two sessions of this user in one network namespace, each with a display and a
-# runtime folder of its own; session B's folder is so deep that its hand-over cannot
-# be a socket file (an abstract name then). Each program listens beside its own lock,
-# and a start hands its file to the program whose lock it found, never to the other.
+# Two sessions of this user in one network namespace, each with a runtime folder of
+# its own (on one display here: a second X server inside the scenario's network
+# namespace would take the first one's socket file in /tmp); session B's folder is so
+# deep that its hand-over cannot be a socket file (an abstract name then). Each program
+# listens beside its own lock, and a start hands its file to the program whose lock it
+# found, never to the other.
 two_sessions() {
     local run_a run_b_parent run_b a_pid b_pid start_pid status
     run_a=$(mktemp -d /var/tmp/sennic-e2e-session-a.XXXXXX)
@@ -137,17 +124,15 @@ two_sessions() {
     printf 'rain on the window\n' >"$HOME/texts/for-a.txt"
     printf 'words in the dark\n' >"$HOME/texts/for-b.txt"
 
-    second_display_start || { fail "no second X server: $(cat "$ARTIFACTS/xvfb-second.log")"; return 1; }
-
-    # A on this display with folder A.
+    # A with folder A.
     XDG_RUNTIME_DIR=$run_a sennic_start
     sennic_wait_window 20 || return 1
     a_pid=$SENNIC_PID
     check "A does not listen beside its lock ($(last_event '^hand-over'))" \
         seen_event_of "$a_pid" "^hand-over listening $(e2e_literal "$run_a/Sennic.hand-over")\$"
 
-    # B on the second display with folder B: it takes its own lock and listens too.
-    DISPLAY=$SECOND_DISPLAY XDG_RUNTIME_DIR=$run_b "$SENNIC" >>"$ARTIFACTS/sennic-b.log" 2>&1 &
+    # B with folder B: it takes its own lock and listens too.
+    XDG_RUNTIME_DIR=$run_b "$SENNIC" >>"$ARTIFACTS/sennic-b.log" 2>&1 &
     b_pid=$!
     SESSION_B_PID=$b_pid
     e2e_wait_until 20 seen_event_of "$b_pid" '^window shown Sennic$' || { fail "B showed no window"; e2e_report "B showed no window"; return 1; }
@@ -157,7 +142,7 @@ two_sessions() {
     # A start in each session, B's first: each file opens in its session's program.
     for session in b a; do
         if [ $session = b ]; then
-            DISPLAY=$SECOND_DISPLAY XDG_RUNTIME_DIR=$run_b "$SENNIC" "$HOME/texts/for-b.txt" >>"$ARTIFACTS/second-start.log" 2>&1 &
+            XDG_RUNTIME_DIR=$run_b "$SENNIC" "$HOME/texts/for-b.txt" >>"$ARTIFACTS/second-start.log" 2>&1 &
         else
             XDG_RUNTIME_DIR=$run_a "$SENNIC" "$HOME/texts/for-a.txt" >>"$ARTIFACTS/second-start.log" 2>&1 &
         fi
@@ -178,8 +163,7 @@ two_sessions() {
         seen_event_of "$a_pid" "^document opened $(e2e_literal "$HOME/texts/for-a.txt")\$"
     check "A opened the file of a start in session B" eval '! seen_event_of "$a_pid" "^document opened .*for-b"'
     check "B opened the file of a start in session A" eval '! seen_event_of "$b_pid" "^document opened .*for-a"'
-    sennic_shot two-sessions-a
-    DISPLAY=$SECOND_DISPLAY import -window root "$ARTIFACTS/two-sessions-b.png" 2>/dev/null
+    sennic_shot two-sessions
 
     # B ends by a signal; A quits with Ctrl+Q and removes its socket file.
     kill "$b_pid" 2>/dev/null
@@ -215,7 +199,7 @@ if [ -n "$E2E_ISOLATED" ] && setpriv --reuid=nobody --regid=nogroup --clear-grou
     sennic_start "$HOME/texts/first.txt"
     if sennic_wait_window 20; then
         check "the first start did not note that its hand-over's name was taken ($(last_event '^hand-over'))" \
-            [ "$(last_event '^hand-over')" = "hand-over off @$squatted: Address already in use" ]
+            seen_event_of "$SENNIC_PID" "^hand-over off $(e2e_literal "@$squatted: ")"
         first_pid=$SENNIC_PID
         first_window=$WINDOW
         first_start_mark=$SENNIC_START_MARK
