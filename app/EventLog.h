@@ -21,6 +21,8 @@
 
     Events written by the program:
         start <command line>                  handed-over <command line>
+        hand-over listening <socket file or @abstract name>
+        hand-over off <why>                   (later starts cannot hand over to this one)
         splash shown / about shown            splash holds-keys / about holds-keys
         splash gone <key|click|timer|deleted> about gone <key|click|deleted>
         window shown <title> / window gone <title>   (every window and menu: boxes,

@@ -5,6 +5,7 @@
 
 #if JUCE_LINUX
  #include <sys/socket.h>
+ #include <sys/stat.h>
  #include <sys/time.h>
  #include <sys/un.h>
  #include <unistd.h>
@@ -13,19 +14,57 @@
  #include <cstring>
 #endif
 
+//==============================================================================
+juce::String InstanceHandOver::Address::describe() const
+{
+    return file.isNotEmpty() ? file : "@" + juce::String (abstractName);
+}
+
 #if JUCE_LINUX
 namespace
 {
-    /** An address in the abstract socket namespace: no file to clean up, gone with the process. */
-    socklen_t makeAddress (const std::string& socketName, sockaddr_un& address)
+    /** The socket address of an Address; 0 when it has none. */
+    socklen_t makeSocketAddress (const InstanceHandOver::Address& where, sockaddr_un& address)
     {
         std::memset (&address, 0, sizeof (address));
         address.sun_family = AF_UNIX;
 
-        const auto length = std::min (socketName.size(), sizeof (address.sun_path) - 1);
-        std::memcpy (address.sun_path + 1, socketName.data(), length);
+        if (where.file.isNotEmpty())
+        {
+            const auto length = where.file.getNumBytesAsUTF8();
 
+            if (length == 0 || length >= sizeof (address.sun_path))
+                return 0;
+
+            std::memcpy (address.sun_path, where.file.toRawUTF8(), length);
+            return (socklen_t) (offsetof (sockaddr_un, sun_path) + length + 1);
+        }
+
+        // In the abstract namespace: no file to clean up, gone with the process.
+        const auto length = where.abstractName.size();
+
+        if (length == 0 || length >= sizeof (address.sun_path))
+            return 0;
+
+        std::memcpy (address.sun_path + 1, where.abstractName.data(), length);
         return (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + length);
+    }
+
+    /** 64-bit FNV-1a of some bytes, continuing from a previous hash. */
+    juce::uint64 hashBytes (const void* data, size_t size, juce::uint64 hash = 14695981039346656037ull)
+    {
+        for (size_t i = 0; i < size; ++i)
+        {
+            hash ^= static_cast<const unsigned char*> (data)[i];
+            hash *= 1099511628211ull;
+        }
+
+        return hash;
+    }
+
+    juce::String errorText (int error)
+    {
+        return juce::String::fromUTF8 (std::strerror (error));
     }
 
     void setTimeouts (int fd, int milliseconds)
@@ -71,23 +110,51 @@ struct InstanceHandOver::Listener  : public std::enable_shared_from_this<Listene
         {
             juce::LinuxEventLoop::unregisterFdCallback (listenSocket);
             ::close (listenSocket);
+            removeOwnSocketFile();
         }
     }
 
-    void start (const juce::String& name)
+    void start (const InstanceHandOver::Address& where)
     {
+        address = where;
+        sockaddr_un socketAddress;
+        const auto length = makeSocketAddress (address, socketAddress);
+
+        if (length == 0)
+        {
+            problem = "there is no private folder to listen in";
+            return;
+        }
+
         const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
 
         if (fd < 0)
-            return;
-
-        sockaddr_un address;
-        const auto length = makeAddress (getSocketName (name), address);
-
-        if (::bind (fd, reinterpret_cast<sockaddr*> (&address), length) != 0 || ::listen (fd, 8) != 0)
         {
+            problem = "no socket: " + errorText (errno);
+            return;
+        }
+
+        if (address.file.isNotEmpty())
+            removeStaleSocketFile();
+
+        if (::bind (fd, reinterpret_cast<sockaddr*> (&socketAddress), length) != 0 || ::listen (fd, 8) != 0)
+        {
+            const auto error = errno;
+            problem = address.describe() + ": " + errorText (error);
             ::close (fd);
             return;
+        }
+
+        if (address.file.isNotEmpty())
+        {
+            struct stat info {};
+
+            if (::lstat (address.file.toRawUTF8(), &info) == 0)
+            {
+                boundDevice = info.st_dev;
+                boundInode = info.st_ino;
+                ownsFile = true;
+            }
         }
 
         listenSocket = fd;
@@ -98,6 +165,43 @@ struct InstanceHandOver::Listener  : public std::enable_shared_from_this<Listene
             if (auto self = weak.lock())
                 self->acceptConnections();
         });
+    }
+
+    /** A socket file that nobody answers on was left by an instance that ended without
+        removing it: it goes. Anything else at that path stays, and binding then fails. */
+    void removeStaleSocketFile()
+    {
+        struct stat info {};
+
+        if (::lstat (address.file.toRawUTF8(), &info) != 0 || ! S_ISSOCK (info.st_mode))
+            return;
+
+        sockaddr_un socketAddress;
+        const auto length = makeSocketAddress (address, socketAddress);
+        const int probe = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+
+        if (probe < 0)
+            return;
+
+        // Non-blocking: a listener answers at once, or its queue is full (it is alive).
+        const bool stale = ::connect (probe, reinterpret_cast<sockaddr*> (&socketAddress), length) != 0
+                            && errno == ECONNREFUSED;
+        ::close (probe);
+
+        if (stale)
+            ::unlink (address.file.toRawUTF8());
+    }
+
+    /** Removes the socket file this listener made, unless something else has taken its place. */
+    void removeOwnSocketFile()
+    {
+        struct stat info {};
+
+        if (ownsFile && ::lstat (address.file.toRawUTF8(), &info) == 0
+             && S_ISSOCK (info.st_mode) && info.st_dev == boundDevice && info.st_ino == boundInode)
+            ::unlink (address.file.toRawUTF8());
+
+        ownsFile = false;
     }
 
     void acceptConnections()
@@ -115,7 +219,8 @@ struct InstanceHandOver::Listener  : public std::enable_shared_from_this<Listene
             }
 
             // Only a start by the same user may hand over a path: the abstract socket
-            // namespace has no permissions of its own.
+            // namespace has no permissions of its own, and a socket file's folder may
+            // have been opened to others since.
             if (! peerIsThisUser (fd))
             {
                 ::close (fd);
@@ -228,16 +333,21 @@ struct InstanceHandOver::Listener  : public std::enable_shared_from_this<Listene
     }
 
     int listenSocket = -1;
+    InstanceHandOver::Address address;
+    juce::String problem;
+    bool ownsFile = false;
+    dev_t boundDevice = 0;
+    ino_t boundInode = 0;
     Receiver receiver;
     std::vector<Connection> connections;
     int lastId = 0;
 };
 
 //==============================================================================
-InstanceHandOver::InstanceHandOver (const juce::String& name, Receiver receiverToUse)
+InstanceHandOver::InstanceHandOver (const juce::File& lockFolder, const juce::String& name, Receiver receiverToUse)
     : listener (std::make_shared<Listener> (std::move (receiverToUse)))
 {
-    listener->start (name);
+    listener->start (getAddress (lockFolder, name));
 }
 
 InstanceHandOver::~InstanceHandOver() = default;
@@ -247,25 +357,70 @@ bool InstanceHandOver::isListening() const noexcept
     return listener->listenSocket >= 0;
 }
 
-std::string InstanceHandOver::getSocketName (const juce::String& name)
+const InstanceHandOver::Address& InstanceHandOver::getAddress() const noexcept
 {
-    return ("sennic-hand-over-" + name + "-" + juce::String ((juce::int64) ::geteuid())).toStdString();
+    return listener->address;
 }
 
-bool InstanceHandOver::send (const juce::String& name, const juce::String& text)
+juce::String InstanceHandOver::getProblem() const
 {
+    return isListening() ? juce::String() : listener->problem;
+}
+
+InstanceHandOver::Address InstanceHandOver::getAddress (const juce::File& lockFolder, const juce::String& name)
+{
+    Address address;
+    const auto folderPath = lockFolder.getFullPathName();
+    struct stat info {};
+
+    if (name.isEmpty() || name.containsChar ('/') || ! folderPath.startsWithChar ('/')
+         || ::stat (folderPath.toRawUTF8(), &info) != 0 || ! S_ISDIR (info.st_mode))
+        return address;
+
+    const auto file = lockFolder.getChildFile (name + ".hand-over").getFullPathName();
+
+    if ((int) file.getNumBytesAsUTF8() <= longestSocketPath)
+    {
+        address.file = file;
+        return address;
+    }
+
+    // Too long for a socket address. The folder's identity goes into the name with its
+    // path, so that two folders of one path in two mount namespaces stay apart.
+    auto hash = hashBytes (folderPath.toRawUTF8(), folderPath.getNumBytesAsUTF8());
+    const juce::uint64 identity[] = { (juce::uint64) info.st_dev, (juce::uint64) info.st_ino };
+    hash = hashBytes (identity, sizeof (identity), hash);
+
+    address.abstractName = ("sennic-hand-over-" + name + "-" + juce::String ((juce::int64) ::geteuid())
+                              + "-" + juce::String::toHexString ((juce::int64) hash).paddedLeft ('0', 16)).toStdString();
+    return address;
+}
+
+bool InstanceHandOver::send (const juce::File& lockFolder, const juce::String& name, const juce::String& text)
+{
+    sockaddr_un address;
+    const auto length = makeSocketAddress (getAddress (lockFolder, name), address);
+
+    if (length == 0)
+        return false;
+
     const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
 
     if (fd < 0)
         return false;
 
-    setTimeouts (fd, 2000);
+    // One bound for the whole of it: connecting and every write share the time left.
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) sendTimeLimitMs;
+    const auto timeLeft = [deadline]
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+        return now < deadline ? (int) (deadline - now) : 0;
+    };
 
-    sockaddr_un address;
-    const auto length = makeAddress (getSocketName (name), address);
+    setTimeouts (fd, sendTimeLimitMs);
     bool sent = false;
 
-    // Anyone can listen under any name: the text goes only to a listener of this user.
+    // The text goes only to a listener of this user.
     if (::connect (fd, reinterpret_cast<sockaddr*> (&address), length) == 0 && peerIsThisUser (fd))
     {
         const auto utf8 = text.toStdString();
@@ -273,6 +428,12 @@ bool InstanceHandOver::send (const juce::String& name, const juce::String& text)
 
         while (done < utf8.size())
         {
+            const auto left = timeLeft();
+
+            if (left <= 0)
+                break;
+
+            setTimeouts (fd, left);
             const auto put = ::send (fd, utf8.data() + done, utf8.size() - done, MSG_NOSIGNAL);
 
             if (put <= 0)
@@ -290,13 +451,22 @@ bool InstanceHandOver::send (const juce::String& name, const juce::String& text)
 
 #else
 
-struct InstanceHandOver::Listener {};
+struct InstanceHandOver::Listener
+{
+    Address address;
+};
 
-InstanceHandOver::InstanceHandOver (const juce::String&, Receiver) {}
+InstanceHandOver::InstanceHandOver (const juce::File&, const juce::String&, Receiver)
+    : listener (std::make_shared<Listener>())
+{
+}
+
 InstanceHandOver::~InstanceHandOver() = default;
 
-bool InstanceHandOver::isListening() const noexcept                     { return false; }
-bool InstanceHandOver::send (const juce::String&, const juce::String&)  { return false; }
-std::string InstanceHandOver::getSocketName (const juce::String& name)  { return ("sennic-hand-over-" + name).toStdString(); }
+bool InstanceHandOver::isListening() const noexcept                                         { return false; }
+const InstanceHandOver::Address& InstanceHandOver::getAddress() const noexcept              { return listener->address; }
+juce::String InstanceHandOver::getProblem() const                                           { return "JUCE hands over on this system"; }
+InstanceHandOver::Address InstanceHandOver::getAddress (const juce::File&, const juce::String&)  { return {}; }
+bool InstanceHandOver::send (const juce::File&, const juce::String&, const juce::String&)  { return false; }
 
 #endif

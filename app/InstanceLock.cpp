@@ -16,12 +16,12 @@ InstanceLock::InstanceLock (const juce::String& name)
 {
 }
 
-InstanceLock::InstanceLock (const juce::String& name, const juce::File& folder)
+InstanceLock::InstanceLock (const juce::String& name, const juce::File& folderToUse)
 {
-    if (name.isEmpty() || name.containsChar ('/') || folder == juce::File() || ! isPrivateFolder (folder))
+    if (name.isEmpty() || name.containsChar ('/') || folderToUse == juce::File() || ! isPrivateFolder (folderToUse))
         return;
 
-    const auto path = folder.getChildFile (name + ".lock").getFullPathName();
+    const auto path = folderToUse.getChildFile (name + ".lock").getFullPathName();
 
     // Never through a link, and only a regular file of this user: the folder is private,
     // so anything else in it was put there on purpose and is left alone.
@@ -32,9 +32,18 @@ InstanceLock::InstanceLock (const juce::String& name, const juce::File& folder)
 
     struct stat info {};
 
-    if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_uid != ::geteuid()
-         || ::flock (fd, LOCK_EX | LOCK_NB) != 0)
+    if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_uid != ::geteuid())
     {
+        ::close (fd);
+        fd = -1;
+        return;
+    }
+
+    lockFolder = folderToUse;
+
+    if (::flock (fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        heldByAnother = errno == EWOULDBLOCK;
         ::close (fd);
         fd = -1;
     }
@@ -49,6 +58,16 @@ InstanceLock::~InstanceLock()
 bool InstanceLock::isHeld() const noexcept
 {
     return fd >= 0;
+}
+
+bool InstanceLock::isHeldByAnother() const noexcept
+{
+    return heldByAnother;
+}
+
+juce::File InstanceLock::getFolder() const
+{
+    return lockFolder;
 }
 
 //==============================================================================
@@ -99,6 +118,8 @@ InstanceLock::InstanceLock (const juce::String&)                       {}
 InstanceLock::InstanceLock (const juce::String&, const juce::File&)    {}
 InstanceLock::~InstanceLock() = default;
 bool InstanceLock::isHeld() const noexcept                              { return false; }
+bool InstanceLock::isHeldByAnother() const noexcept                     { return false; }
+juce::File InstanceLock::getFolder() const                              { return {}; }
 bool InstanceLock::isPrivateFolder (const juce::File&)                  { return false; }
 juce::File InstanceLock::findUserFolder (const juce::String&, const juce::File&)   { return {}; }
 juce::File InstanceLock::findUserFolder()                               { return {}; }

@@ -13,6 +13,9 @@
     or a link in their place, is never used: the lock then cannot be taken, and the
     start behaves as if no other instance ran.
 
+    The running instance listens for second starts beside its lock (InstanceHandOver),
+    so that a second start hands over only to the holder of the lock it found.
+
     The lock is held while the object lives. Only Linux has one; elsewhere JUCE's own
     single-instance lock is used and this one is never held.
 */
@@ -31,6 +34,14 @@ public:
     /** True when this process holds the lock. */
     bool isHeld() const noexcept;
 
+    /** True when the lock file is this user's own and another holder has it: a running
+        instance that a second start may hand its command line to (InstanceHandOver). */
+    bool isHeldByAnother() const noexcept;
+
+    /** The folder of the lock file, when it passed the checks (whoever holds the lock);
+        an empty File otherwise. The hand-over is found beside it. */
+    juce::File getFolder() const;
+
     //==============================================================================
     /** This user's folder for the lock, or an empty File when none is safe to use. */
     static juce::File findUserFolder();
@@ -45,6 +56,8 @@ public:
 
 private:
     int fd = -1;
+    bool heldByAnother = false;
+    juce::File lockFolder;
 
     JUCE_DECLARE_NON_COPYABLE (InstanceLock)
 };

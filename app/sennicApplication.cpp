@@ -101,13 +101,9 @@ void sennicApplication::initialise (const juce::String& commandLine)
         }
        #endif
 
-        const auto name = getApplicationName();
-
-        handOver = std::make_unique<InstanceHandOver> (name, [this, name] (const juce::String& text)
-        {
-            if (text.startsWith (name + "/"))
-                anotherInstanceStarted (text.substring (name.length() + 1));
-        });
+       #if JUCE_LINUX
+        listenForLaterStarts();
+       #endif
     }
 
     // Without a screen to show it on (no display could be reached, or memory ran out on
@@ -173,7 +169,8 @@ bool sennicApplication::handOverToRunningInstance()
 {
     instanceLock = std::make_unique<InstanceLock> (getApplicationName());
 
-    if (instanceLock->isHeld())
+    // Only to the holder of the lock found: never to a program of another runtime folder.
+    if (instanceLock->isHeld() || ! instanceLock->isHeldByAnother())
         return false;
 
     // A relative path means this process's folder, which the running one does not know.
@@ -183,7 +180,35 @@ bool sennicApplication::handOverToRunningInstance()
     if (path.isNotEmpty() && ! juce::File::isAbsolutePath (path))
         commandLine = juce::File::getCurrentWorkingDirectory().getChildFile (path).getFullPathName();
 
-    return InstanceHandOver::send (getApplicationName(), makeHandOverText (getApplicationName(), commandLine));
+    return InstanceHandOver::send (instanceLock->getFolder(), getApplicationName(),
+                                   makeHandOverText (getApplicationName(), commandLine));
+}
+
+/** Listens for the command lines of later starts beside the lock this start holds. A
+    start that does not hold it does not listen: later starts hand over to the holder
+    only. Either way the program goes on as a window of its own. */
+void sennicApplication::listenForLaterStarts()
+{
+    if (instanceLock == nullptr || ! instanceLock->isHeld())
+    {
+        EventLog::add ("hand-over off", instanceLock != nullptr && instanceLock->isHeldByAnother()
+                                            ? "another start holds the single-instance lock"
+                                            : "the single-instance lock could not be taken");
+        return;
+    }
+
+    const auto name = getApplicationName();
+
+    handOver = std::make_unique<InstanceHandOver> (instanceLock->getFolder(), name, [this, name] (const juce::String& text)
+    {
+        if (text.startsWith (name + "/"))
+            anotherInstanceStarted (text.substring (name.length() + 1));
+    });
+
+    if (handOver->isListening())
+        EventLog::add ("hand-over listening", handOver->getAddress().describe());
+    else
+        EventLog::add ("hand-over off", handOver->getProblem());
 }
 
 //==============================================================================

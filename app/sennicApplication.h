@@ -55,6 +55,7 @@ public:
 
 private:
     bool handOverToRunningInstance();
+    void listenForLaterStarts();
 
     std::unique_ptr<InstanceLock> instanceLock;
     std::unique_ptr<InstanceHandOver> handOver;

@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
-# Builds the runtime and the engine with their unit tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer (a small build of its own: juce_core only, no windowing
-# code, no benchmarks) and runs every test. Fails on a failing test and on any
-# sanitizer report, including reports from processes whose exit code hides them.
+# Builds the runtime, the engine and the windowed application with their test suites
+# under AddressSanitizer and UndefinedBehaviorSanitizer (a build of its own: JUCE and the
+# patched juce_gui_basics included, no benchmarks) and runs every suite but the
+# end-to-end scenarios, the application's under a private Xvfb. Fails on a failing test
+# and on any sanitizer report, including reports from processes whose exit code hides
+# them.
 #
 # Environment:
 #   SENNIC_SANITIZE_BUILD_DIR  build folder (default build-sanitize)
-#   SENNIC_SANITIZE_APP=1      also build and run the windowed application's tests
-#                              (compiles JUCE's GUI modules under the sanitizers: slow)
+#   SENNIC_SANITIZE_APP=0      runtime and engine only (juce_core alone, much quicker)
+#   SENNIC_SANITIZE_JOBS       parallel compile and test jobs (default: the processors)
 #   CC / CXX                   compilers (default clang/clang++ when present, else gcc)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=${SENNIC_SANITIZE_BUILD_DIR:-build-sanitize}
-with_app=${SENNIC_SANITIZE_APP:-0}
-jobs=$(nproc)
+with_app=${SENNIC_SANITIZE_APP:-1}
+jobs=${SENNIC_SANITIZE_JOBS:-$(nproc)}
 
 if [ -z "${CC:-}" ] && [ -z "${CXX:-}" ] && command -v clang++ >/dev/null 2>&1; then
     export CC=clang CXX=clang++
@@ -50,8 +52,9 @@ if [ -f tests/sanitize/lsan.supp ]; then
     export LSAN_OPTIONS="$LSAN_OPTIONS:suppressions=$PWD/tests/sanitize/lsan.supp"
 fi
 
+# The end-to-end scenarios drive the Release program (scripts/test.sh runs them).
 status=0
-(cd "$build_dir" && ctest --output-on-failure --parallel "$jobs" --timeout 600) || status=$?
+(cd "$build_dir" && ctest --output-on-failure --parallel "$jobs" --timeout 900 --label-exclude e2e) || status=$?
 
 reports=$(find "$report_dir" -type f -size +0 | sort)
 if [ -n "$reports" ]; then

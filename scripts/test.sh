@@ -17,8 +17,9 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 (cd build && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
 
-# Runtime and engine again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then every reader of outside input under libFuzzer for a short fixed time.
+# The runtime, engine and application suites again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then every reader of outside input under libFuzzer for a
+# short fixed time.
 bash scripts/test-sanitize.sh
 bash scripts/test-fuzz.sh
 

@@ -3,6 +3,7 @@
 // damaged (cut-off) document files.
 
 #include "support/HangGuard.h"
+#include "support/Sanitizers.h"
 #include "support/WindowFixture.h"
 
 #include "BinaryData.h"
@@ -445,6 +446,16 @@ TEST_F (DocumentFaults, AFileCutOffAtAnyByteOpensWithoutACrash)
 }
 
 //==============================================================================
+// AddressSanitizer reserves terabytes of address space for its shadow memory at start:
+// a process under a cap on its address space (ulimit -v) cannot even start with it.
+#if SENNIC_ADDRESS_SANITIZER
+ #define SENNIC_SKIP_UNDER_ADDRESS_SANITIZER() \
+    GTEST_SKIP() << "an address-space cap cannot be tested under AddressSanitizer, whose shadow memory " \
+                    "takes terabytes of address space; the plain build runs this"
+#else
+ #define SENNIC_SKIP_UNDER_ADDRESS_SANITIZER()
+#endif
+
 namespace
 {
     const char* const openUnderCapVariable = "SENNIC_TEST_OPEN_UNDER_CAP";
@@ -517,6 +528,7 @@ namespace
 
 TEST (MemoryFaults, RunningOutOfMemoryWhileOpeningEndsInABoxNotACrash)
 {
+    SENNIC_SKIP_UNDER_ADDRESS_SANITIZER();
     TempHome home;
 
     // Lyrics of a few MB, as a text to import and as a stored document.
@@ -672,6 +684,7 @@ namespace
 
 TEST (MemoryFaults, StartingUnderAnAddressSpaceCapShowsTheWindowOrEndsWithAMessage)
 {
+    SENNIC_SKIP_UNDER_ADDRESS_SANITIZER();
     TempHome temp;
 
     // Caps (MB, as ulimit -v takes them) from too little for the program's libraries to
@@ -735,6 +748,7 @@ TEST (MemoryFaults, ABuiltInPictureThatCannotBeMadeIsLeftOut)
 
     // The start-up picture (2.4 MB decoded) in a process with almost nothing to spare: no
     // picture, and no crash. JUCE's reader wrote into the memory it was refused.
+    SENNIC_SKIP_UNDER_ADDRESS_SANITIZER();
     std::cout.flush();
     const auto pid = ::fork();
 

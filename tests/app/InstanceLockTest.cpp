@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "InstanceHandOver.h"
 #include "InstanceLock.h"
+#include "support/PumpMessages.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -68,6 +70,70 @@ TEST (InstanceLock, OneHolderAtATime)
     first.reset();
     InstanceLock third ("Sennic", place.folder);
     EXPECT_TRUE (third.isHeld());
+}
+
+TEST (InstanceLock, SaysWhereItIsAndWhetherAnotherHoldsIt)
+{
+    TempFolder place;
+
+    struct Expected
+    {
+        bool held, heldByAnother;
+        juce::File folder;
+    };
+
+    const auto check = [] (const InstanceLock& lock, const Expected& expected)
+    {
+        EXPECT_EQ (lock.isHeld(), expected.held);
+        EXPECT_EQ (lock.isHeldByAnother(), expected.heldByAnother);
+        EXPECT_EQ (lock.getFolder(), expected.folder);
+    };
+
+    InstanceLock holder ("Sennic", place.folder);
+    check (holder, { true, false, place.folder });
+    check (InstanceLock ("Sennic", place.folder), { false, true, place.folder });
+
+    // A lock that cannot be taken at all is no one's to hand over to.
+    TempFolder openFolder (0755);
+    check (InstanceLock ("Sennic", openFolder.folder), { false, false, {} });
+
+    const auto link = place.folder.getChildFile ("Linked.lock");
+    ASSERT_EQ (::symlink (holder.getFolder().getChildFile ("Sennic.lock").getFullPathName().toRawUTF8(),
+                          link.getFullPathName().toRawUTF8()), 0);
+    check (InstanceLock ("Linked", place.folder), { false, false, {} });
+}
+
+TEST (InstanceLock, ASecondStartHandsOverOnlyToTheHolderOfTheLockItFound)
+{
+    // Two programs of one user with different runtime folders (two sessions), one of
+    // them so deep that its hand-over cannot be a socket file.
+    TempFolder first, secondParent;
+    const auto second = secondParent.folder.getChildFile (juce::String::repeatedString ("deep-", 22));
+    ASSERT_TRUE (second.createDirectory());
+    ::chmod (second.getFullPathName().toRawUTF8(), 0700);
+
+    juce::StringArray receivedByFirst, receivedBySecond;
+    InstanceLock firstLock ("Sennic", first.folder), secondLock ("Sennic", second);
+    ASSERT_TRUE (firstLock.isHeld() && secondLock.isHeld());
+
+    InstanceHandOver firstListener (firstLock.getFolder(), "Sennic", [&] (const juce::String& t) { receivedByFirst.add (t); });
+    InstanceHandOver secondListener (secondLock.getFolder(), "Sennic", [&] (const juce::String& t) { receivedBySecond.add (t); });
+    ASSERT_TRUE (firstListener.isListening()) << firstListener.getProblem();
+    ASSERT_TRUE (secondListener.isListening()) << secondListener.getProblem();
+    EXPECT_TRUE (secondListener.getAddress().file.isEmpty());
+
+    // A start in each session: each text goes to the program whose lock it found.
+    for (const auto& folder : { second, first.folder })
+    {
+        InstanceLock found ("Sennic", folder);
+        ASSERT_TRUE (found.isHeldByAnother());
+        EXPECT_TRUE (InstanceHandOver::send (found.getFolder(), "Sennic", "Sennic/" + folder.getFileName()));
+    }
+
+    EXPECT_TRUE (pumpUntil ([&] { return receivedByFirst.size() + receivedBySecond.size() >= 2; }));
+    pumpMessages (100);
+    EXPECT_EQ (receivedBySecond, juce::StringArray ("Sennic/" + second.getFileName()));
+    EXPECT_EQ (receivedByFirst, juce::StringArray ("Sennic/" + first.folder.getFileName()));
 }
 
 TEST (InstanceLock, OnlyAPrivateFolderOfThisUserIsUsed)

@@ -49,8 +49,9 @@ public:
     /** What every following request gets. */
     void setResponse (const juce::MemoryBlock& body, int status = 200)
     {
+        // replaceAll, not operator=: that copies from the data of an empty block, a null pointer.
         std::lock_guard<std::mutex> lock (mutex);
-        responseBody = body;
+        responseBody.replaceAll (body.getData(), body.getSize());
         responseStatus = status;
     }
 
@@ -95,7 +96,7 @@ private:
             {
                 std::lock_guard<std::mutex> lock (mutex);
                 requests.add (request.toString().upToFirstOccurrenceOf ("\r\n", false, false));
-                body = responseBody;
+                body.replaceAll (responseBody.getData(), responseBody.getSize());
                 status = responseStatus;
             }
 
