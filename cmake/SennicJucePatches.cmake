@@ -24,7 +24,9 @@
 #  - breaks a word wider than a line by measuring only what can fill the line: it
 #    laid out the whole rest of the word for every line, and copied it, which costs
 #    the square of the word's length;
-#  - a copy of its layout iterator made inside such a word keeps a part of its own.
+#  - a copy of its layout iterator made inside such a word keeps a part of its own;
+#  - counts a word's characters in full where atoms are made, split and merged: it cut
+#    them to 16 bits, so editing a word of more than 65,535 characters lost text.
 #
 # juce_gui_basics-x11-clipboard.patch (X11 clipboard reading, applied after the one above):
 #  - reads a text offered by another program whole, in pieces: it read at most
@@ -45,6 +47,14 @@
 #    up, so that an owner still writing to the old one cannot write into the next;
 #  - gives up a text of more than 16 MB (at once when a transfer in parts announces
 #    more), and sets juce_clipboardTextWasTooLarge so that the program can say so.
+#
+# juce_gui_basics-x11-selection-server.patch (X11 clipboard serving, applied last):
+#  - hands the program's own text to other programs whole: in one property up to the X
+#    server's request size and in parts (INCR) beyond, one transfer per requestor served
+#    from the event loop, a vanished requestor dropped at once and a stalled one after
+#    5 s (JUCE answered nothing for a text of 1,000,000 bytes or more);
+#  - sets juce_clipboardCopyFailed when the X server did not make the program the
+#    clipboard's owner, so that a Cut can keep its text.
 
 # The JUCE version the patches were made for.
 set (sennic_juce_patches_made_for "7.0.5")
