@@ -117,7 +117,11 @@ namespace
                 paintNow();
 
                 EXPECT_GT (highlightedRows (0, middleY - lineHeight), 0) << "the selected lines above the middle";
-                EXPECT_EQ (highlightedRows (middleY + lineHeight, image.getHeight()), 0) << "the lines after the selection";
+                // (the middle line itself may reach a line's spacing below middleY, which is more
+                // than the font's height: the check starts one whole line further down)
+                const int below = middleY + 2 * lineHeight;
+                ASSERT_LT (below + lineHeight, image.getHeight()) << "the pane shows lines after the selection";
+                EXPECT_EQ (highlightedRows (below, image.getHeight()), 0) << "the lines after the selection";
             }
 
             pane.setCaretPosition (position);

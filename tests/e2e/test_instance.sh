@@ -169,6 +169,8 @@ two_sessions() {
     kill "$b_pid" 2>/dev/null
     wait "$b_pid" 2>/dev/null
     SESSION_B_PID=
+    # (a key while A's start-up picture shows would only dismiss the picture)
+    sennic_wait_splash_gone
     sennic_quit 10
     check "A left its socket file behind" [ ! -e "$run_a/Sennic.hand-over" ]
     stop_helpers
