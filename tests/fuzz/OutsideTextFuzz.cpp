@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
-    std::unique_ptr<char[]> exact (new char[size > 0 ? size : 1]);
+    auto exact = std::make_unique<char[]> (size > 0 ? size : 1);
     std::memcpy (exact.get(), data, size);
     const char* bytes = exact.get();
 

@@ -120,7 +120,7 @@ TEST (DvStringJuce, OutsideBytesBecomeProperUnicode)
         EXPECT_EQ (dvProperUtf8 (c.input.data(), c.input.size()), c.expected);
 
         // Only the given bytes are read: a copy without a terminator behind it.
-        std::unique_ptr<char[]> exact (new char[c.input.size()]);
+        auto exact = std::make_unique<char[]> (c.input.size());
         std::memcpy (exact.get(), c.input.data(), c.input.size());
         const auto text = dvJuceStringFromUtf8 (exact.get(), c.input.size());
         EXPECT_EQ (std::string (text.toRawUTF8()), c.expected);
@@ -210,7 +210,7 @@ TEST (DvStringJuce, DecodesTextFileData)
     {
         SCOPED_TRACE (juce::String::toHexString (c.data.data(), (int) c.data.size()));
 
-        std::unique_ptr<char[]> exact (new char[c.data.size()]);
+        auto exact = std::make_unique<char[]> (c.data.size());
         std::memcpy (exact.get(), c.data.data(), c.data.size());
 
         const auto text = dvTextFromFileData (exact.get(), c.data.size());
