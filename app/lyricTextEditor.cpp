@@ -168,33 +168,18 @@ void lyricTextEditor::textEditorTextChanged (juce::TextEditor&)
 
 void lyricTextEditor::insertTextAtCaret (const juce::String& textToInsert)
 {
-    const auto text = PaneText::forInsert (*this, textToInsert);
-
-    // (an empty text deletes the selection, as cut and the delete keys do; a typed half
-    // held back leaves nothing to insert yet)
-    if (text.isEmpty() && textToInsert.isNotEmpty())
-        return;
-
-    juce::TextEditor::insertTextAtCaret (text);
+    insertProperTextAtCaret (*this, textToInsert);
 }
 
 bool lyricTextEditor::keyPressed (const juce::KeyPress& key)
 {
-    if (ClipboardCopy::keyPressed (*this, key))
-        return true;
-
-    // (a read-only pane leaves these keys to TextEditor, which passes them on)
-    const auto isPasteKey = key == juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0)
-                             || key == juce::KeyPress (juce::KeyPress::insertKey, juce::ModifierKeys::shiftModifier, 0);
-
-    if (isPasteKey && ! isReadOnly())
+    const auto paste = [this]
     {
         newTransaction();
         pasteClipboardText (*this, "the cut-up pane");
-        return true;
-    }
+    };
 
-    return juce::TextEditor::keyPressed (key);
+    return handlePaneClipboardKey (*this, key, paste) || juce::TextEditor::keyPressed (key);
 }
 
 void lyricTextEditor::textEditorFocusLost (juce::TextEditor&)

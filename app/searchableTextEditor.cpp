@@ -135,32 +135,40 @@ void searchableTextEditor::textEditorTextChanged (juce::TextEditor&)
 
 void searchableTextEditor::insertTextAtCaret (const juce::String& textToInsert)
 {
-    const auto text = PaneText::forInsert (*this, textToInsert);
+    insertProperTextAtCaret (*this, textToInsert);
+}
+
+void insertProperTextAtCaret (juce::TextEditor& pane, const juce::String& textToInsert)
+{
+    const auto text = PaneText::forInsert (pane, textToInsert);
 
     // (an empty text deletes the selection, as cut and the delete keys do; a typed half
     // held back leaves nothing to insert yet)
     if (text.isEmpty() && textToInsert.isNotEmpty())
         return;
 
-    juce::TextEditor::insertTextAtCaret (text);
+    pane.juce::TextEditor::insertTextAtCaret (text);
 }
 
 bool searchableTextEditor::keyPressed (const juce::KeyPress& key)
 {
-    if (ClipboardCopy::keyPressed (*this, key))
+    return handlePaneClipboardKey (*this, key, [this] { pasteIdeaText(); }) || juce::TextEditor::keyPressed (key);
+}
+
+bool handlePaneClipboardKey (juce::TextEditor& pane, const juce::KeyPress& key, const std::function<void()>& paste)
+{
+    if (ClipboardCopy::keyPressed (pane, key))
         return true;
 
     // (a read-only pane leaves these keys to TextEditor, which passes them on)
     const auto isPasteKey = key == juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0)
                              || key == juce::KeyPress (juce::KeyPress::insertKey, juce::ModifierKeys::shiftModifier, 0);
 
-    if (isPasteKey && ! isReadOnly())
-    {
-        pasteIdeaText();
-        return true;
-    }
+    if (! isPasteKey || pane.isReadOnly())
+        return false;
 
-    return juce::TextEditor::keyPressed (key);
+    paste();
+    return true;
 }
 
 void searchableTextEditor::pasteIdeaText()

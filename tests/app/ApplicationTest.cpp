@@ -5,6 +5,7 @@
 
 #include <linux/sockios.h>
 #include <poll.h>
+#include <csignal>
 #include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -236,8 +237,11 @@ TEST (InstanceHandOver, AnotherUsersStartIsIgnored)
 
         if (child == 0)
         {
-            // Connects, writes and closes as nobody: the listener must drop it unread.
-            int connected = -1;
+            // Connects, writes and closes as nobody: the listener must drop it unread. It
+            // may drop the connection before the write, which then fails (and must not end
+            // the child by SIGPIPE): reaching the listener is what counts.
+            bool connected = false;
+            ::signal (SIGPIPE, SIG_IGN);
 
             if (::setgid (nobody->pw_gid) == 0 && ::setuid (otherUser) == 0)
             {
@@ -245,12 +249,13 @@ TEST (InstanceHandOver, AnotherUsersStartIsIgnored)
 
                 if (fd >= 0)
                 {
-                    connected = (int) ::write (fd, "Sennic//tmp/planted.sennic", 26);
+                    connected = true;
+                    [[maybe_unused]] const auto written = ::write (fd, "Sennic//tmp/planted.sennic", 26);
                     ::close (fd);
                 }
             }
 
-            ::_exit (connected > 0 ? 0 : 1);
+            ::_exit (connected ? 0 : 1);
         }
 
         int status = 0;
