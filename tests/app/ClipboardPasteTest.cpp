@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/Sanitizers.h"
 #include "support/NewDocument.h"
 #include "support/ScriptedDialogs.h"
 
@@ -159,6 +160,23 @@ namespace
 }
 
 //==============================================================================
+namespace
+{
+    /** True when a refusal box's message gives the reason expected. A text too large to
+        read is found so only after 16 MB have come over; in a build with AddressSanitizer
+        the reading is slow enough for the paste's time bound to end it first, which
+        refuses the paste as well, for that other reason. */
+    bool refusedFor (const juce::String& message, const juce::String& because)
+    {
+        if (message.contains (because))
+            return true;
+
+        return SENNIC_ADDRESS_SANITIZER && because.contains ("more than 16.0 MB")
+                 && message.contains ("did not hand its text over in time");
+    }
+}
+
+
 TEST (ClipboardPaste, TextsFromAnotherProgramArriveByteForByte)
 {
     if (! xclipAvailable())
@@ -252,7 +270,7 @@ TEST (ClipboardPaste, AnIdeaPaneTakesAPasteOrSaysWhyNot)
             EXPECT_EQ (pane.getText(), "before ");
             ASSERT_EQ (dialogs.shown.size(), 1u);
             EXPECT_EQ (dialogs.shown[0].title, "Paste not taken");
-            EXPECT_TRUE (dialogs.shown[0].message.contains (c.because)) << dialogs.shown[0].message;
+            EXPECT_TRUE (refusedFor (dialogs.shown[0].message, c.because)) << dialogs.shown[0].message;
             EXPECT_TRUE (dialogs.shown[0].message.contains ("Nothing was pasted."));
         }
     }
@@ -431,7 +449,7 @@ TEST (ClipboardPaste, AnOwnerThatHoldsItsTextBackHoldsThePasteNoLongerThanTheBou
         {
             ASSERT_EQ (dialogs.shown.size(), 1u);
             EXPECT_EQ (dialogs.shown[0].title, "Paste not taken");
-            EXPECT_TRUE (dialogs.shown[0].message.contains (c.because)) << dialogs.shown[0].message;
+            EXPECT_TRUE (refusedFor (dialogs.shown[0].message, c.because)) << dialogs.shown[0].message;
             EXPECT_TRUE (dialogs.shown[0].message.contains ("Nothing was pasted."));
         }
     }
