@@ -9,6 +9,7 @@
 #include "MyFileReader.h"
 #include "SimpleTextListBox.h"
 #include "lyricTextEditor.h"
+#include "support/LyricText.h"
 #include "searchableTextEditor.h"
 #include "sennicComponent.h"
 
@@ -30,24 +31,10 @@ namespace juce
 
 namespace
 {
-    /** A lyric-like text of about the given size in bytes, with characters of 2 to 4 bytes,
-        so that the parts a large text goes over in split characters as well as lines. */
-    juce::String lyricText (size_t bytes)
+    /** lyricText as a juce::String. */
+    juce::String lyricString (size_t bytes)
     {
-        std::string text;
-        text.reserve (bytes + 64);
-
-        for (int line = 0; text.size() < bytes; ++line)
-            text += "verse " + std::to_string (line) + " caf\xc3\xa9 na\xc3\xafve \xe2\x82\xac \xf0\x9f\x8e\xb5 the river runs cold\n";
-
-        text.resize (bytes);
-
-        while (! text.empty() && (static_cast<unsigned char> (text.back()) & 0xc0) == 0x80)
-            text.pop_back();
-
-        if (! text.empty() && static_cast<unsigned char> (text.back()) >= 0xc0)
-            text.pop_back();
-
+        const auto text = lyricText (bytes);
         return juce::String::fromUTF8 (text.data(), (int) text.size());
     }
 
@@ -258,7 +245,7 @@ TEST (ClipboardCopy, CopiesFromAnIdeaPaneReachOtherProgramsWhole)
     {
         SCOPED_TRACE (c.name);
         ScopedLargestProperty largest (c.largestProperty);
-        const auto text = lyricText (c.bytes);
+        const auto text = lyricString (c.bytes);
         pane.setText (text, false);
 
         juce::SystemClipboard::copyTextToClipboard ("OLD");
@@ -284,7 +271,7 @@ TEST (ClipboardCopy, ACutReachesOtherProgramsWhole)
     ScriptedDialogs dialogs;
     auto doc = makeNewDocument();
     auto& pane = *doc->TextEditor3;
-    const auto text = lyricText (2 * 1000 * 1000);
+    const auto text = lyricString (2 * 1000 * 1000);
     pane.setText (text, false);
 
     pressKey (pane, 'a');
@@ -304,7 +291,7 @@ TEST (ClipboardCopy, LargeCutUpsAndSectionExportsReachOtherProgramsWhole)
 
     // the cut-up pane holds what is pasted into it until it is left
     auto& cutUp = *doc->LyricsTextEditor;
-    const auto cutUpText = lyricText (3 * 1000 * 1000);
+    const auto cutUpText = lyricString (3 * 1000 * 1000);
     cutUp.setText (cutUpText, false);
     pressKey (cutUp, 'a');
     pressKey (cutUp, 'c');
@@ -316,7 +303,7 @@ TEST (ClipboardCopy, LargeCutUpsAndSectionExportsReachOtherProgramsWhole)
 
     for (int i = 0; i < 2000; ++i)
     {
-        const auto row = "section " + juce::String (i) + " " + lyricText (600);
+        const auto row = "section " + juce::String (i) + " " + lyricString (600);
         list.items.add (row);
         expected << (i > 0 ? "\r\n" : "") << row << "\r\n";
     }
@@ -339,7 +326,7 @@ TEST (ClipboardCopy, LargeTextsReachTheClipboardThroughTheRuntime)
     for (const size_t bytes : { (size_t) 999999, (size_t) 1000000, (size_t) 1001040, (size_t) 6 * 1000 * 1000 })
     {
         SCOPED_TRACE (bytes);
-        const auto text = lyricText (bytes);
+        const auto text = lyricString (bytes);
         ASSERT_EQ (dvSetClipboardText (text.toRawUTF8()), 0);
         EXPECT_TRUE (readWithXclip() == text);
     }
@@ -352,7 +339,7 @@ TEST (ClipboardCopy, SeveralRequestorsAtOnceEachGetTheWholeText)
         GTEST_SKIP() << "xclip is not installed";
 
     ScopedLargestProperty largest (65536);
-    const auto text = lyricText (3 * 1000 * 1000);
+    const auto text = lyricString (3 * 1000 * 1000);
     juce::SystemClipboard::copyTextToClipboard (text);
 
     std::vector<std::unique_ptr<XclipReader>> readers;
@@ -373,7 +360,7 @@ TEST (ClipboardCopy, ARequestorThatStopsOrGoesAwayMidTransferHoldsNothingUp)
         GTEST_SKIP() << "xclip is not installed";
 
     ScopedLargestProperty largest (65536);
-    const auto text = lyricText (2 * 1000 * 1000);
+    const auto text = lyricString (2 * 1000 * 1000);
     juce::SystemClipboard::copyTextToClipboard (text);
 
     // one stops asking for parts and stays; one goes away
@@ -460,7 +447,7 @@ TEST (ClipboardCopy, OtherProgramsFindTheTargetsOnOfferAndTheTextAsEither)
     if (! xclipAvailable())
         GTEST_SKIP() << "xclip is not installed";
 
-    const auto text = lyricText (1200 * 1000);
+    const auto text = lyricString (1200 * 1000);
     juce::SystemClipboard::copyTextToClipboard (text);
 
     const auto targets = juce::StringArray::fromLines (readWithXclip ("TARGETS").trim());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/Sanitizers.h"
+#include "support/LyricText.h"
 #include "support/NewDocument.h"
 #include "support/ScriptedDialogs.h"
 
@@ -20,28 +21,6 @@
 
 namespace
 {
-    /** A lyric-like text of about the given size in bytes, with non-ASCII letters, so that
-        the pieces a large text is read in split characters as well as lines. */
-    std::string lyricText (size_t bytes)
-    {
-        std::string text;
-        text.reserve (bytes + 64);
-
-        for (int line = 0; text.size() < bytes; ++line)
-            text += "verse " + std::to_string (line) + " caf\xc3\xa9 na\xc3\xafve \xe2\x82\xac \xf0\x9f\x8e\xb5 the river runs cold\n";
-
-        text.resize (bytes);
-
-        // never end inside a character
-        while (! text.empty() && (static_cast<unsigned char> (text.back()) & 0xc0) == 0x80)
-            text.pop_back();
-
-        if (! text.empty() && static_cast<unsigned char> (text.back()) >= 0xc0)
-            text.pop_back();
-
-        return text;
-    }
-
     //==============================================================================
     /** Another program holding a text on the CLIPBOARD selection: xclip, kept in the
         foreground (-quiet) and killed when this ends. */
