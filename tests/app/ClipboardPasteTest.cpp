@@ -15,103 +15,11 @@
 #include <string>
 #include <vector>
 
-// Last: Xlib's macros (None, Bool, KeyPress...) must not reach JUCE's headers.
-#include <X11/Xlib.h>
-#undef KeyPress
+// Last: it brings Xlib's macros
+#include "support/ClipboardOwners.h"
 
 namespace
 {
-    //==============================================================================
-    /** Another program holding a text on the CLIPBOARD selection: xclip, kept in the
-        foreground (-quiet) and killed when this ends. */
-    class XclipClipboard
-    {
-    public:
-        explicit XclipClipboard (const std::string& text)
-        {
-            file = juce::File::createTempFile (".txt");
-            file.replaceWithData (text.data(), text.size());
-
-            display = XOpenDisplay (nullptr);
-
-            if (display == nullptr)
-                return;
-
-            const auto clipboard = XInternAtom (display, "CLIPBOARD", False);
-            const auto ownerBefore = XGetSelectionOwner (display, clipboard);
-
-            if (! xclip.start (juce::StringArray { "xclip", "-quiet", "-selection", "clipboard",
-                                                   "-i", file.getFullPathName() }, 0))
-                return;
-
-            // xclip owns the selection once it has read the file: wait for that, bounded
-            const auto deadline = juce::Time::getMillisecondCounter() + 20000;
-
-            while (juce::Time::getMillisecondCounter() < deadline && xclip.isRunning())
-            {
-                const auto owner = XGetSelectionOwner (display, clipboard);
-
-                if (owner != 0 && owner != ownerBefore)
-                {
-                    owning = true;
-                    break;
-                }
-
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-            }
-        }
-
-        ~XclipClipboard()
-        {
-            xclip.kill();
-
-            if (display != nullptr)
-                XCloseDisplay (display);
-
-            file.deleteFile();
-        }
-
-        /** True once xclip owns the CLIPBOARD selection. */
-        bool owning = false;
-
-    private:
-        juce::File file;
-        juce::ChildProcess xclip;
-        Display* display = nullptr;
-    };
-
-    //==============================================================================
-    /** The tests' faulty clipboard owner (tests/e2e/tools/selection_owner.c), started with
-        the given arguments and killed when this ends; it ends itself after a minute in any
-        case. */
-    class SelectionOwner
-    {
-    public:
-        explicit SelectionOwner (juce::StringArray args)
-        {
-            args.insert (0, SENNIC_SELECTION_OWNER_PATH);
-            args.addArray ({ "--seconds", "60" });
-
-            if (! process.start (args, juce::ChildProcess::wantStdOut))
-                return;
-
-            // it prints this once it holds its selections (or ends, when it cannot)
-            char line[7] = {};
-            owning = process.readProcessOutput (line, 7) == 7 && std::string (line, 7) == "owning\n";
-        }
-
-        ~SelectionOwner()
-        {
-            process.kill();
-        }
-
-        /** True once it holds the selections it was asked to. */
-        bool owning = false;
-
-    private:
-        juce::ChildProcess process;
-    };
-
     /** Bytes in hexadecimal, for selection_owner's --data. */
     juce::String hex (const std::string& bytes)
     {
@@ -135,6 +43,27 @@ namespace
     std::string clipboardText()
     {
         return juce::SystemClipboard::getTextFromClipboard().toStdString();
+    }
+
+    /** A case is attempted again, twice at most, only when its outcome was wrong while an
+        owner that answers at once sent no answer in the time the program waited: that
+        owner was slow (a busy machine), and nothing can be judged of the program. */
+    constexpr int attemptsForASlowOwner = 3;
+
+    bool anOwnerWasSlow (const std::vector<std::unique_ptr<SelectionOwner>>& owners, double fromMs, double toMs)
+    {
+        for (const auto& owner : owners)
+        {
+            if (owner->answers && ! owner->answeredBetween (fromMs, toMs))
+            {
+                std::cout << "[ owner slow ] no answer in " << (int) (toMs - fromMs) << " ms; its log:\n"
+                          << owner->logText() << "(from " << (long long) fromMs << " to " << (long long) toMs << ")"
+                          << std::endl;
+                return true;
+            }
+        }
+
+        return false;
     }
 }
 
@@ -338,25 +267,45 @@ TEST (ClipboardPaste, BytesFromAnotherProgramBecomeValidText)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        auto args = c.owner;
-        args.addArray ({ "--data", hex (c.bytes) });
-        SelectionOwner owner (args);
-        ASSERT_TRUE (owner.owning);
 
-        const auto read = juce::SystemClipboard::getTextFromClipboard();
-        EXPECT_TRUE (isValidUtf8 (read));
-        EXPECT_TRUE (read.toStdString() == c.expected) << read;
+        for (int attempt = 1; attempt <= attemptsForASlowOwner; ++attempt)
+        {
+            auto args = c.owner;
+            args.addArray ({ "--data", hex (c.bytes) });
+            std::vector<std::unique_ptr<SelectionOwner>> owners;
+            owners.push_back (std::make_unique<SelectionOwner> (args));
+            ASSERT_TRUE (owners.back()->owning);
 
-        // and into an idea pane by Ctrl+V, which looks at every word of it
-        ScriptedDialogs dialogs;
-        auto doc = makeNewDocument();
-        auto& pane = *doc->TextEditor2;
-        pane.setText ("before ", false);
-        pane.moveCaretToEnd();
+            const auto readFrom = monotonicMs();
+            const auto read = juce::SystemClipboard::getTextFromClipboard();
+            const auto readTo = monotonicMs();
 
-        EXPECT_TRUE (pane.keyPressed (juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0)));
-        EXPECT_TRUE (pane.getText().toStdString() == "before " + c.expected) << pane.getText();
-        EXPECT_TRUE (dialogs.shown.empty());
+            // and into an idea pane by Ctrl+V, which looks at every word of it
+            ScriptedDialogs dialogs;
+            auto doc = makeNewDocument();
+            auto& pane = *doc->TextEditor2;
+            pane.setText ("before ", false);
+            pane.moveCaretToEnd();
+
+            const auto pasteFrom = monotonicMs();
+            const auto keyTaken = pane.keyPressed (juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0));
+            const auto pasteTo = monotonicMs();
+
+            const auto readRight = read.toStdString() == c.expected;
+            const auto pasteRight = pane.getText().toStdString() == "before " + c.expected && dialogs.shown.empty();
+
+            if (attempt < attemptsForASlowOwner
+                 && ((! readRight && anOwnerWasSlow (owners, readFrom, readTo))
+                      || (! pasteRight && anOwnerWasSlow (owners, pasteFrom, pasteTo))))
+                continue;
+
+            EXPECT_TRUE (isValidUtf8 (read));
+            EXPECT_TRUE (readRight) << read;
+            EXPECT_TRUE (keyTaken);
+            EXPECT_TRUE (pane.getText().toStdString() == "before " + c.expected) << pane.getText();
+            EXPECT_TRUE (dialogs.shown.empty());
+            break;
+        }
     }
 }
 
@@ -397,59 +346,90 @@ TEST (ClipboardPaste, AnOwnerThatHoldsItsTextBackHoldsThePasteNoLongerThanTheBou
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        std::vector<std::unique_ptr<SelectionOwner>> owners;
 
-        for (const auto& args : c.owners)
+        for (int attempt = 1; attempt <= attemptsForASlowOwner; ++attempt)
         {
-            owners.push_back (std::make_unique<SelectionOwner> (args));
-            ASSERT_TRUE (owners.back()->owning);
-        }
+            std::vector<std::unique_ptr<SelectionOwner>> owners;
 
-        ScriptedDialogs dialogs;
-        auto doc = makeNewDocument();
-        auto& pane = *doc->TextEditor2;
-        pane.setText ("before ", false);
-        pane.moveCaretToEnd();
+            for (const auto& args : c.owners)
+            {
+                owners.push_back (std::make_unique<SelectionOwner> (args));
+                ASSERT_TRUE (owners.back()->owning);
+            }
 
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        EXPECT_TRUE (pane.keyPressed (juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0)));
-        const auto heldMs = juce::Time::getMillisecondCounterHiRes() - start;
+            ScriptedDialogs dialogs;
+            auto doc = makeNewDocument();
+            auto& pane = *doc->TextEditor2;
+            pane.setText ("before ", false);
+            pane.moveCaretToEnd();
 
-        std::cout << "[ paste held ] " << c.name << ": " << (int) heldMs << " ms" << std::endl;
-        // AddressSanitizer copies a block on every realloc, so moving 16 MB in parts (the
-        // flood) costs it seconds more than the bound; the Release build holds the bound.
-        EXPECT_LT (heldMs, SENNIC_ADDRESS_SANITIZER ? 2.0 * c.maxMs : c.maxMs);
-        EXPECT_TRUE (pane.getText().toStdString() == "before " + c.taken) << pane.getText().substring (0, 80);
-        EXPECT_TRUE (isValidUtf8 (pane.getText()));
+            const auto start = monotonicMs();
+            const auto keyTaken = pane.keyPressed (juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0));
+            const auto end = monotonicMs();
+            const auto heldMs = end - start;
 
-        if (*c.because == 0)
-        {
-            EXPECT_TRUE (dialogs.shown.empty());
-        }
-        else
-        {
-            ASSERT_EQ (dialogs.shown.size(), 1u);
-            EXPECT_EQ (dialogs.shown[0].title, "Paste not taken");
-            EXPECT_TRUE (refusedFor (dialogs.shown[0].message, c.because)) << dialogs.shown[0].message;
-            EXPECT_TRUE (dialogs.shown[0].message.contains ("Nothing was pasted."));
+            std::cout << "[ paste held ] " << c.name << ": " << (int) heldMs << " ms" << std::endl;
+
+            // AddressSanitizer copies a block on every realloc, so moving 16 MB in parts (the
+            // flood) costs it seconds more than the bound; the Release build holds the bound.
+            const auto heldInBound = heldMs < (SENNIC_ADDRESS_SANITIZER ? 2.0 * c.maxMs : c.maxMs);
+            const auto takenRight = pane.getText().toStdString() == "before " + c.taken;
+            const auto boxRight = *c.because == 0 ? dialogs.shown.empty()
+                                                  : dialogs.shown.size() == 1
+                                                      && refusedFor (dialogs.shown[0].message, c.because);
+
+            if (attempt < attemptsForASlowOwner
+                 && ! (heldInBound && takenRight && boxRight)
+                 && anOwnerWasSlow (owners, start, end))
+                continue;
+
+            EXPECT_TRUE (keyTaken);
+            EXPECT_TRUE (heldInBound) << heldMs << " ms";
+            EXPECT_TRUE (takenRight) << pane.getText().substring (0, 80);
+            EXPECT_TRUE (isValidUtf8 (pane.getText()));
+
+            if (*c.because == 0)
+            {
+                EXPECT_TRUE (dialogs.shown.empty());
+            }
+            else
+            {
+                ASSERT_EQ (dialogs.shown.size(), 1u);
+                EXPECT_EQ (dialogs.shown[0].title, "Paste not taken");
+                EXPECT_TRUE (refusedFor (dialogs.shown[0].message, c.because)) << dialogs.shown[0].message;
+                EXPECT_TRUE (dialogs.shown[0].message.contains ("Nothing was pasted."));
+            }
+
+            break;
         }
     }
 }
 
 TEST (ClipboardPaste, ATransferGivenUpCannotWriteIntoTheNextPaste)
 {
-    // The first owner keeps writing parts of 16 bytes every 50 ms into the property it was
-    // given, taken or not, long after the paste gave it up.
-    SelectionOwner dripping ({ "drip", "--interval", "50", "--selections", "clipboard" });
-    ASSERT_TRUE (dripping.owning);
-    EXPECT_TRUE (juce::SystemClipboard::getTextFromClipboard().isEmpty());
+    for (int attempt = 1; attempt <= attemptsForASlowOwner; ++attempt)
+    {
+        // The first owner keeps writing parts of 16 bytes every 50 ms into the property it
+        // was given, taken or not, long after the paste gave it up.
+        SelectionOwner dripping ({ "drip", "--interval", "50", "--selections", "clipboard" });
+        ASSERT_TRUE (dripping.owning);
+        EXPECT_TRUE (juce::SystemClipboard::getTextFromClipboard().isEmpty());
 
-    // The next owner hands its text over in parts, slowly enough for the first to write
-    // several times meanwhile.
-    const std::string text = "the river runs cold under the bridge tonight, and I sing along";
-    SelectionOwner next ({ "incr", "--selections", "clipboard", "--data", hex (text), "--chunk", "8", "--interval", "60" });
-    ASSERT_TRUE (next.owning);
+        // The next owner hands its text over in parts, slowly enough for the first to write
+        // several times meanwhile.
+        const std::string text = "the river runs cold under the bridge tonight, and I sing along";
+        std::vector<std::unique_ptr<SelectionOwner>> next;
+        next.push_back (std::make_unique<SelectionOwner> (juce::StringArray { "incr", "--selections", "clipboard", "--data", hex (text),
+                                                                              "--chunk", "8", "--interval", "60" }));
+        ASSERT_TRUE (next.back()->owning);
 
-    const auto read = juce::SystemClipboard::getTextFromClipboard();
-    EXPECT_TRUE (read.toStdString() == text) << read;
+        const auto from = monotonicMs();
+        const auto read = juce::SystemClipboard::getTextFromClipboard();
+
+        if (attempt < attemptsForASlowOwner && read.toStdString() != text && anOwnerWasSlow (next, from, monotonicMs()))
+            continue;
+
+        EXPECT_TRUE (read.toStdString() == text) << read;
+        break;
+    }
 }

@@ -841,7 +841,7 @@ e2e_owner_start() {
     : >"$E2E_OWNER_OUT"
     "$tool" "$@" --seconds 60 >"$E2E_OWNER_OUT" 2>&1 &
     E2E_OWNER_PID=$!
-    e2e_wait_until 10 grep -qx owning "$E2E_OWNER_OUT" && return 0
+    e2e_wait_until 30 grep -qx owning "$E2E_OWNER_OUT" && return 0
     fail "selection_owner $* did not take the clipboard"
     return 1
 }

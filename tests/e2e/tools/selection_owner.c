@@ -28,6 +28,9 @@
      --chunk N         bytes a part (incr 4096, drip 16, flood 1048576)
      --interval MS     between parts (incr 0, drip 2500, flood 0)
      --announce N      the size an INCR answer announces (default: the data's size)
+     --log FILE        notes each request ("request MS SELECTION TARGET") and each answer
+                       sent ("answered MS" or "refused MS"), MS on the monotonic clock in
+                       milliseconds (std::chrono::steady_clock's on Linux)
 
    Prints "owning" on a line of its own once it holds every selection asked for. */
 #define _POSIX_C_SOURCE 200809L
@@ -69,12 +72,35 @@ static size_t chunk;
 static long intervalMs = -1;
 static long announced = -1;
 static Transfer transfers[maxTransfers];
+static FILE* logFile;
 
 static long long nowMs (void)
 {
     struct timespec t;
     clock_gettime (CLOCK_MONOTONIC, &t);
     return (long long) t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+
+static void note (const char* what, const XSelectionRequestEvent* request)
+{
+    if (logFile == NULL)
+        return;
+
+    if (request == NULL)
+    {
+        fprintf (logFile, "%s %lld\n", what, nowMs());
+    }
+    else
+    {
+        char* selection = XGetAtomName (display, request->selection);
+        char* target = XGetAtomName (display, request->target);
+        fprintf (logFile, "%s %lld %s %s\n", what, nowMs(), selection != NULL ? selection : "?",
+                 target != NULL ? target : "?");
+        XFree (selection);
+        XFree (target);
+    }
+
+    fflush (logFile);
 }
 
 static void usage (void)
@@ -199,6 +225,7 @@ static void reply (const XSelectionRequestEvent* request, Atom property)
     answer.time = request->time;
     XSendEvent (display, request->requestor, False, NoEventMask, (XEvent*) &answer);
     XFlush (display);
+    note (property != None ? "answered" : "refused", NULL);
 }
 
 static void startTransfer (const XSelectionRequestEvent* request, Atom type)
@@ -231,6 +258,8 @@ static void startTransfer (const XSelectionRequestEvent* request, Atom type)
 static void handleRequest (const XSelectionRequestEvent* request)
 {
     const Atom property = request->property != None ? request->property : request->target;
+
+    note ("request", request);
 
     if (mode == SILENT)
         return;
@@ -400,6 +429,7 @@ int main (int argc, char** argv)
         else if (strcmp (option, "--chunk") == 0)      chunk = (size_t) atol (value);
         else if (strcmp (option, "--interval") == 0)   intervalMs = atol (value);
         else if (strcmp (option, "--announce") == 0)   announced = atol (value);
+        else if (strcmp (option, "--log") == 0)        logFile = fopen (value, "w");
         else usage();
     }
 
@@ -456,8 +486,14 @@ int main (int argc, char** argv)
         }
 
         const int wait = sendDueParts();
+
+        /* Xlib takes in whatever the server has sent whenever it flushes (as sendDueParts
+           does): a request taken in so would wait in Xlib's queue while this sleeps on the
+           connection with nothing more to come. XPending has flushed already. */
+        if (XEventsQueued (display, QueuedAlready) > 0)
+            continue;
+
         struct pollfd pfd = { fd, POLLIN, 0 };
-        XFlush (display);
         poll (&pfd, 1, wait);
     }
 }
