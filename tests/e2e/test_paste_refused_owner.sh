@@ -90,5 +90,4 @@ text=$(sennic_copy_pane TextEditor1 24 48 216 136)
 [ "$text" = "$IDEA offered as TEXT" ] || fail "the idea pane holds '$text' instead of '$IDEA offered as TEXT'"
 
 check "the program ended" sennic_running
-sennic_quit 20
 e2e_finish
