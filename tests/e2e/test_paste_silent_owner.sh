@@ -34,7 +34,7 @@ paste_given_up() {
     local held answered
     held=$(event_seconds '^paste TextEditor1$' '^paste refused$' "$from")
     answered=$(e2e_seconds_since "$start")
-    echo "paste-silent-owner: $1: the paste held the window $held s; the box took the Return $answered s after Ctrl+V"
+    echo "paste-silent-owner: $*: the paste held the window $held s; the box took the Return $answered s after Ctrl+V"
     [ "$(e2e_us "$held")" -le "$(e2e_us "$BOUND")" ] || fail "$1: Ctrl+V held the window $held s"
 
     sennic_running || { fail "$1: the program ended"; return 1; }
