@@ -33,8 +33,9 @@
         command <name>                        a menu command or its key
         document new|opened|saved|closed <title or path>
         rule <rule>   cutup <text>   section added <text>   word locked|unlocked <word>
-        paste <pane>                          an idea pane starts a paste (Ctrl+V, Shift+Insert
-                                              or its menu), and then either
+        paste <pane>                          an idea pane, the cut-up pane or the rule box
+                                              ("rule box") starts a paste (Ctrl+V, Shift+Insert
+                                              or a pane's menu), and then either
         paste taken <characters>              or  paste refused   (a box says why)
         quit
 */

@@ -1,5 +1,7 @@
 #include "LineRules.h"
+#include "ClipboardRead.h"
 #include "Dialogs.h"
+#include "EventLog.h"
 
 #include <unordered_map>
 
@@ -209,28 +211,77 @@ void RuleComboBox::lookAndFeelChanged()
 void RuleComboBox::editorShown (juce::Label*, juce::TextEditor& editor)
 {
     editor.setInputFilter (&lengthLimit, false);
+    editor.addKeyListener (&pasteKeys);
+}
+
+namespace
+{
+    /** The length of the editor's text once the text has replaced its selection. */
+    int lengthAfterInsert (juce::TextEditor& editor, const juce::String& text)
+    {
+        return editor.getTotalNumChars() - editor.getHighlightedRegion().getLength() + text.length();
+    }
+
+    /** What the rule box takes, for the boxes that refuse a paste. */
+    juce::String whatTheRuleBoxTakes()
+    {
+        return "the rule box takes (" + juce::String ((int) longestRuleText) + " characters; a line rule is at most "
+                 + juce::String ((int) maxRuleLines) + " numbers of 1 to " + juce::String ((int) maxRuleWords) + ").";
+    }
+
+    void showPasteRefusedBox (const juce::String& why)
+    {
+        EventLog::add ("paste refused");
+        DialogPresenter::get().showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Paste not taken",
+                                                    why + " Nothing was pasted.");
+    }
+}
+
+bool RuleComboBox::PasteKeys::keyPressed (const juce::KeyPress& key, juce::Component* origin)
+{
+    auto* editor = dynamic_cast<juce::TextEditor*> (origin);
+    const auto isPasteKey = key == juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0)
+                             || key == juce::KeyPress (juce::KeyPress::insertKey, juce::ModifierKeys::shiftModifier, 0);
+
+    if (editor == nullptr || ! isPasteKey || editor->isReadOnly())
+        return false;
+
+    EventLog::add ("paste", "rule box");
+    const auto read = ClipboardRead::read();
+
+    if (read.outcome != ClipboardRead::Outcome::read)
+    {
+        showPasteRefusedBox (ClipboardRead::whyNothing (read.outcome, whatTheRuleBoxTakes()));
+        return true;
+    }
+
+    // (the length limit refuses a text too long, with its box)
+    const auto taken = read.text.isEmpty() || lengthAfterInsert (*editor, read.text) <= longestRuleText;
+
+    if (read.text.isNotEmpty())
+        editor->insertTextAtCaret (read.text);
+
+    if (taken)
+        EventLog::add ("paste taken", juce::String (read.text.length()));
+
+    return true;
 }
 
 juce::String RuleComboBox::LengthLimit::filterNewText (juce::TextEditor& editor, const juce::String& newInput)
 {
-    const auto lengthAfter = editor.getTotalNumChars() - editor.getHighlightedRegion().getLength() + newInput.length();
-
-    if (lengthAfter <= longestRuleText)
+    if (lengthAfterInsert (editor, newInput) <= longestRuleText)
         return newInput;
 
     // a single character is a typed key: it is simply not taken
     if (newInput.length() > 1)
     {
-        const auto limit = "the rule box takes (" + juce::String ((int) longestRuleText) + " characters; a line rule is at most "
-                             + juce::String ((int) maxRuleLines) + " numbers of 1 to " + juce::String ((int) maxRuleWords) + ").";
+        const auto limit = whatTheRuleBoxTakes();
         const auto size = juce::String (newInput.length()) + " characters of text";
 
-        DialogPresenter::get().showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Paste not taken",
-                                                    (newInput.length() > longestRuleText
-                                                       ? "The clipboard holds " + size + ", more than " + limit
-                                                       : "The clipboard holds " + size + ": with the rule already in the box, "
-                                                           "that is more than " + limit)
-                                                    + " Nothing was pasted.");
+        showPasteRefusedBox (newInput.length() > longestRuleText
+                               ? "The clipboard holds " + size + ", more than " + limit
+                               : "The clipboard holds " + size + ": with the rule already in the box, "
+                                   "that is more than " + limit);
     }
 
     // JUCE removes the selection whatever the filter gives: it is given back

@@ -29,8 +29,9 @@ enum
 //==============================================================================
 /**
     The rule box: an editable combo box whose text editor takes at most longestRuleText
-    characters. A paste that would make its text longer is not taken and a box says why;
-    a typed key past that length is not taken.
+    characters. A paste that would make its text longer is not taken and a box says why,
+    as it does when the clipboard gives no text for a reason (ClipboardRead); a typed key
+    past that length is not taken.
 */
 class RuleComboBox  : public juce::ComboBox,
                       private juce::Label::Listener
@@ -51,6 +52,15 @@ private:
     };
 
     LengthLimit lengthLimit;
+
+    /** Ctrl+V and Shift+Insert in the box's editor, before the editor's own paste: a text
+        the clipboard gives up brings a box that says why. */
+    struct PasteKeys  : public juce::KeyListener
+    {
+        bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+    };
+
+    PasteKeys pasteKeys;
 
     void labelTextChanged (juce::Label*) override {}
     void editorShown (juce::Label*, juce::TextEditor& editor) override;

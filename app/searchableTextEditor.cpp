@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "EventLog.h"
 #include "ClipboardCopy.h"
+#include "ClipboardRead.h"
 #include "LookUpMenu.h"
 #include "MyFileReader.h"
 #include "PaneText.h"
@@ -16,44 +17,8 @@
 
 #include <new>
 
-#if JUCE_LINUX
-namespace juce
-{
-    // Set by the program's copy of JUCE's X11 clipboard (cmake/patches) when another
-    // program offered a text larger than it reads, which it gave up...
-    extern bool juce_clipboardTextWasTooLarge;
-
-    // ...and when the program holding the clipboard did not hand its text over whole in
-    // time, which it gave up as well.
-    extern bool juce_clipboardReadTimedOut;
-}
-#endif
-
 namespace
 {
-    /** The largest text the X11 clipboard reads from another program. */
-    constexpr std::int64_t largestClipboardText = 16 * 1024 * 1024;
-
-    /** True when the last clipboard read gave up a text too large to read. */
-    bool clipboardTextWasTooLarge()
-    {
-       #if JUCE_LINUX
-        return juce::juce_clipboardTextWasTooLarge;
-       #else
-        return false;
-       #endif
-    }
-
-    /** True when the last clipboard read gave up a text that was not handed over in time. */
-    bool clipboardReadTimedOut()
-    {
-       #if JUCE_LINUX
-        return juce::juce_clipboardReadTimedOut;
-       #else
-        return false;
-       #endif
-    }
-
     /** The size in UTF-8 bytes of the pane's text once a paste has replaced its selection. */
     std::int64_t textBytesAfterPaste (const juce::TextEditor& pane, const juce::String& clip)
     {
@@ -183,22 +148,16 @@ void pasteClipboardText (juce::TextEditor& pane, const juce::String& paneName)
         return;
 
     EventLog::add ("paste", pane.getName());
-    const auto clip = juce::SystemClipboard::getTextFromClipboard();
+    const auto read = ClipboardRead::read();
 
-    if (clipboardTextWasTooLarge())
+    if (read.outcome != ClipboardRead::Outcome::read)
     {
-        showPasteRefusedBox ("The clipboard holds more than "
-                               + juce::File::descriptionOfSizeInBytes ((juce::int64) largestClipboardText)
-                               + " of text, more than " + paneName + " holds ("
-                               + juce::File::descriptionOfSizeInBytes (largestEditableFileSize) + ").");
+        showPasteRefusedBox (ClipboardRead::whyNothing (read.outcome, paneName + " holds ("
+                                                          + juce::File::descriptionOfSizeInBytes (largestEditableFileSize) + ")."));
         return;
     }
 
-    if (clipboardReadTimedOut())
-    {
-        showPasteRefusedBox ("The program that holds the clipboard did not hand its text over in time.");
-        return;
-    }
+    const auto& clip = read.text;
 
     if (clip.isEmpty())
     {

@@ -33,20 +33,29 @@
 #    400,000 bytes of it and dropped the rest;
 #  - takes a text handed over in parts (INCR, as xclip and most programs hand over
 #    large texts): it took nothing of it;
-#  - checks the bytes before they become a String: valid UTF-8 is taken as it is, each
-#    byte that starts no legal sequence (cut off, overlong, a surrogate, above U+10FFFF)
-#    becomes U+FFFD, a STRING answer is read as Latin-1, and a NUL ends the text. JUCE
-#    handed the bytes to String::fromUTF8, which trusts them and read past their end;
+#  - asks each selection (CLIPBOARD, PRIMARY) for UTF8_STRING, STRING and then TEXT
+#    (answered as UTF8_STRING or STRING): it never asked for TEXT, so an owner offering
+#    only that gave nothing;
+#  - checks the bytes before they become a String, by the rule the runtime reads text
+#    files by (dvProperUnicode): valid UTF-8 is taken as it is, two halves of a UTF-16
+#    pair each written as a sequence of its own (CESU-8) become their one character, a
+#    lone half becomes one U+FFFD, each other byte that starts no legal sequence (cut
+#    off, overlong, above U+10FFFF, FF, FE) becomes U+FFFD, a STRING answer is read as
+#    Latin-1, and a NUL ends the text. JUCE handed the bytes to String::fromUTF8, which
+#    trusts them and read past their end;
 #  - waits on the other program 2.5 s at most for the whole read (every target and
-#    selection tried, every part), polling the X connection rather than sleeping, then
-#    gives up and sets juce_clipboardReadTimedOut so that the program can say so
-#    (app/searchableTextEditor.cpp). A time-out ends the read; a refusal moves on to
-#    the next target (UTF8_STRING, STRING) and selection (CLIPBOARD, PRIMARY);
+#    selection tried, every part), polling the X connection rather than sleeping; a
+#    refusal moves on to the next target and selection;
 #  - takes only the SelectionNotify that answers the request (requestor, selection,
 #    target, property), and asks for a property of a new name after a request it gave
 #    up, so that an owner still writing to the old one cannot write into the next;
-#  - gives up a text of more than 16 MB (at once when a transfer in parts announces
-#    more), and sets juce_clipboardTextWasTooLarge so that the program can say so.
+#  - gives up a text of more than 16 MB, but still takes a text in parts to its end,
+#    each part deleted unread, within the same 2.5 s, so that its owner finishes and
+#    answers other programs again (left waiting, xclip answered no one);
+#  - gives up a text in parts whose owner wrote a part before the last was taken;
+#  - juce_readClipboardText (String&) is the one read that gives the text, or why there
+#    is none (too large, not in time, not handed over properly), used by every place
+#    that takes a paste (app/ClipboardRead.cpp); getTextFromClipboard gives the text.
 #
 # juce_gui_basics-x11-selection-server.patch (X11 clipboard serving, applied last):
 #  - hands the program's own text to other programs whole: in one property up to the X

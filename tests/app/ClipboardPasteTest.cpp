@@ -5,7 +5,10 @@
 #include "support/NewDocument.h"
 #include "support/ScriptedDialogs.h"
 
+#include "DvStringJuce.h"
+#include "LineRules.h"
 #include "MyFileReader.h"
+#include "lyricTextEditor.h"
 #include "searchableTextEditor.h"
 #include "sennicComponent.h"
 
@@ -245,7 +248,7 @@ TEST (ClipboardPaste, BytesFromAnotherProgramBecomeValidText)
         { "bytes FF FE",                    utf8, "\xff\xfe!",                      r + r + "!" },
         { "overlong forms",                 utf8, "utf\xc0\xaf \xe0\x80\x80 \xf0\x80\x80\xaf",
                                                   "utf" + r + r + " " + r + r + r + " " + r + r + r + r },
-        { "encoded surrogates",             utf8, "\xed\xa0\x80 \xed\xbf\xbf",      r + r + r + " " + r + r + r },
+        { "encoded surrogates, each alone", utf8, "\xed\xa0\x80 \xed\xbf\xbf",      r + " " + r },
         { "code points above U+10FFFF",     utf8, "\xf4\x90\x80\x80 \xf8\x88\x80\x80\x80",
                                                   r + r + r + r + " " + r + r + r + r + r },
         { "a NUL ends the text",            utf8, std::string ("ab\0cd", 5),       "ab" },
@@ -332,8 +335,9 @@ TEST (ClipboardPaste, AnOwnerThatHoldsItsTextBackHoldsThePasteNoLongerThanTheBou
         { "16 bytes every 2.5 s, never the end",        { { "drip" } },                       "", timedOut, 3000 },
         { "16 bytes every 0.1 s, never the end",        { { "drip", "--interval", "100" } },  "", timedOut, 3000 },
         { "parts of 1 MB past 16 MB, never the end",    { { "flood" } },                      "", tooLarge, 3000 },
+        // (its parts would still be taken to the end, unread, for as long as the bound allows)
         { "announces more than 16 MB",                  { { "incr-silent", "--announce", "16777217" } },
-                                                                                              "", tooLarge, 1000 },
+                                                                                              "", tooLarge, 3000 },
         { "refuses every target (both selections)",     { { "refuse" } },                     "", "",       1000 },
         { "CLIPBOARD never answers, PRIMARY would",     { { "silent", "--selections", "clipboard" },
                                                           { "data", "--selections", "primary", "--data", primaryText } },
@@ -431,5 +435,281 @@ TEST (ClipboardPaste, ATransferGivenUpCannotWriteIntoTheNextPaste)
 
         EXPECT_TRUE (read.toStdString() == text) << read;
         break;
+    }
+}
+
+//==============================================================================
+namespace
+{
+    /** The places that take a paste. */
+    enum class Place { ideaPane, cutUpPane, ruleBox };
+
+    const char* nameOf (Place place)
+    {
+        switch (place)
+        {
+            case Place::ideaPane:   return "idea pane";
+            case Place::cutUpPane:  return "cut-up pane";
+            case Place::ruleBox:    return "rule box";
+        }
+
+        return "";
+    }
+
+    /** A new document on the screen, so that keys reach its rule box as the window hands
+        them over; removed from the screen when this ends. */
+    struct DocumentOnScreen
+    {
+        DocumentOnScreen()
+        {
+            doc->setSize (835, 585);
+            doc->addToDesktop (0);
+            doc->setVisible (true);
+        }
+
+        ~DocumentOnScreen()
+        {
+            doc->removeFromDesktop();
+        }
+
+        std::unique_ptr<sennicComponent> doc = makeNewDocument();
+    };
+
+    /** The rule box's text editor, opened as a click opens it and given the keyboard focus;
+        null when it cannot be. */
+    juce::TextEditor* openRuleEditor (sennicComponent& doc)
+    {
+        for (auto* child : doc.rulecombobox->getChildren())
+        {
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+            {
+                label->showEditor();
+                auto* editor = label->getCurrentTextEditor();
+
+                // the X server maps the window first
+                for (int i = 0; i < 200 && editor != nullptr && ! editor->hasKeyboardFocus (false); ++i)
+                {
+                    editor->grabKeyboardFocus();
+                    juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+                }
+
+                return editor != nullptr && editor->hasKeyboardFocus (false) ? editor : nullptr;
+            }
+        }
+
+        return nullptr;
+    }
+
+    const juce::KeyPress ctrlV ('v', juce::ModifierKeys::commandModifier, 0);
+}
+
+TEST (ClipboardPaste, EveryPlaceThatTakesAPasteSaysWhyItTookNothing)
+{
+    if (! xclipAvailable())
+        GTEST_SKIP() << "xclip is not installed";
+
+    struct Case
+    {
+        const char* name;
+        std::string xclipText;          // held by xclip, or...
+        juce::StringArray owner;        // ...selection_owner's arguments
+        std::string taken;              // what the place gains
+        const char* because;            // part of the box's text; none when empty
+        double maxMs;                   // the longest the paste may hold the window
+    };
+
+    const Case cases[] = {
+        { "more than 16 MB",                    std::string (17 * 1024 * 1024, '4'), {},
+                                                "", "more than 16.0 MB", 3000 },
+        { "never answers",                      {}, { "silent" },
+                                                "", "did not hand its text over in time", 3000 },
+        { "offers only TEXT, as UTF8_STRING",   {}, { "data", "--targets", "TEXT", "--type", "UTF8_STRING",
+                                                      "--data", hex ("4 5 caf\xc3\xa9") },
+                                                "4 5 caf\xc3\xa9", "", 1000 },
+        { "offers only TEXT, as STRING",        {}, { "data", "--targets", "TEXT", "--type", "STRING",
+                                                      "--data", hex ("4 5 caf\xe9") },
+                                                "4 5 caf\xc3\xa9", "", 1000 },
+        { "writes its parts without waiting",   {}, { "drip", "--chunk", "16", "--interval", "0" },
+                                                "", "did not hand its text over properly", 1000 },
+    };
+
+    for (const auto place : { Place::ideaPane, Place::cutUpPane, Place::ruleBox })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (nameOf (place)) + ", " + c.name);
+
+            std::unique_ptr<XclipClipboard> xclip;
+            std::unique_ptr<SelectionOwner> owner;
+
+            if (! c.xclipText.empty())
+            {
+                xclip = std::make_unique<XclipClipboard> (c.xclipText);
+                ASSERT_TRUE (xclip->owning);
+            }
+            else
+            {
+                owner = std::make_unique<SelectionOwner> (c.owner);
+                ASSERT_TRUE (owner->owning);
+            }
+
+            ScriptedDialogs dialogs;
+            DocumentOnScreen screen;
+            auto& doc = *screen.doc;
+            juce::TextEditor* target = nullptr;
+            std::string before;
+
+            switch (place)
+            {
+                case Place::ideaPane:   target = doc.TextEditor2.get();     before = "before "; break;
+                case Place::cutUpPane:  target = doc.LyricsTextEditor.get(); before = "first line"; break;
+                case Place::ruleBox:    target = openRuleEditor (doc); break;
+            }
+
+            ASSERT_NE (target, nullptr);
+
+            if (place != Place::ruleBox)
+            {
+                target->setText (before, false);
+                target->moveCaretToEnd();
+            }
+
+            // (the rule box's editor opens with its whole rule selected: a paste replaces it)
+            const auto textBefore = target->getText();
+
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+
+            if (place == Place::ruleBox)
+                EXPECT_TRUE (doc.getPeer()->handleKeyPress (ctrlV));
+            else
+                EXPECT_TRUE (target->keyPressed (ctrlV));
+
+            const auto heldMs = juce::Time::getMillisecondCounterHiRes() - start;
+            std::cout << "[ paste held ] " << nameOf (place) << ", " << c.name << ": " << (int) heldMs << " ms" << std::endl;
+            EXPECT_LT (heldMs, SENNIC_ADDRESS_SANITIZER ? 2.0 * c.maxMs : c.maxMs);
+
+            if (*c.because == 0)
+            {
+                EXPECT_TRUE (target->getText().toStdString() == before + c.taken) << target->getText();
+                EXPECT_TRUE (dialogs.shown.empty());
+            }
+            else
+            {
+                EXPECT_TRUE (target->getText() == textBefore) << target->getText().substring (0, 80);
+                ASSERT_EQ (dialogs.shown.size(), 1u);
+                EXPECT_EQ (dialogs.shown[0].title, "Paste not taken");
+                EXPECT_TRUE (refusedFor (dialogs.shown[0].message, c.because)) << dialogs.shown[0].message;
+                EXPECT_TRUE (dialogs.shown[0].message.contains ("Nothing was pasted."));
+            }
+        }
+    }
+}
+
+//==============================================================================
+namespace
+{
+    /** The bytes that another program reading the clipboard (xclip -o) gets from its
+        owner within 20 s. */
+    juce::int64 bytesAnotherReaderGets()
+    {
+        juce::ChildProcess reader;
+
+        if (! reader.start (juce::StringArray { "timeout", "20", "xclip", "-o", "-selection", "clipboard" },
+                            juce::ChildProcess::wantStdOut))
+            return -1;
+
+        std::vector<char> buffer (1 << 16);
+        juce::int64 total = 0;
+
+        for (;;)
+        {
+            const auto n = reader.readProcessOutput (buffer.data(), (int) buffer.size());
+
+            if (n <= 0)
+                break;
+
+            total += n;
+        }
+
+        return total;
+    }
+}
+
+TEST (ClipboardPaste, ATextRefusedAsTooLargeLeavesItsOwnerAnsweringOthers)
+{
+    if (! xclipAvailable())
+        GTEST_SKIP() << "xclip is not installed";
+
+    const auto size = (juce::int64) 20 * 1024 * 1024;
+
+    for (const auto place : { Place::ideaPane, Place::ruleBox })
+    {
+        SCOPED_TRACE (nameOf (place));
+        XclipClipboard owner (std::string ((size_t) size, '4'));
+        ASSERT_TRUE (owner.owning);
+
+        ScriptedDialogs dialogs;
+        DocumentOnScreen screen;
+        auto& doc = *screen.doc;
+
+        if (place == Place::ruleBox)
+        {
+            ASSERT_NE (openRuleEditor (doc), nullptr);
+            EXPECT_TRUE (doc.getPeer()->handleKeyPress (ctrlV));
+        }
+        else
+        {
+            EXPECT_TRUE (doc.TextEditor2->keyPressed (ctrlV));
+        }
+
+        ASSERT_EQ (dialogs.shown.size(), 1u);
+        EXPECT_TRUE (refusedFor (dialogs.shown[0].message, "more than 16.0 MB")) << dialogs.shown[0].message;
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_EQ (bytesAnotherReaderGets(), size);
+        std::cout << "[ owner answers ] after a refused paste into the " << nameOf (place) << ", xclip -o took "
+                  << (int) (juce::Time::getMillisecondCounterHiRes() - start) << " ms" << std::endl;
+    }
+}
+
+//==============================================================================
+TEST (ClipboardPaste, APasteReadsBytesByTheRuleTextFilesAreReadBy)
+{
+    // Each case's bytes, offered by another program as UTF8_STRING, come to the same text
+    // as the runtime makes of them (dvJuceStringFromUtf8, by which the program reads text
+    // files and stored documents), and that text is the one expected.
+    const auto r = replacement;
+    const std::string music = "\xf0\x9d\x84\x9e";      // U+1D11E, beyond U+FFFF
+
+    struct Case { const char* name; std::string bytes; std::string expected; };
+
+    const Case cases[] = {
+        { "plain text",                             "a line\nand caf\xc3\xa9",       "a line\nand caf\xc3\xa9" },
+        { "a character beyond U+FFFF",              "key " + music,                  "key " + music },
+        { "a pair of halves, each a sequence",      "key \xed\xa0\xb4\xed\xb4\x9e!",  "key " + music + "!" },
+        { "a high half alone",                      "a\xed\xa0\xb4z",                 "a" + r + "z" },
+        { "a low half alone",                       "a\xed\xb4\x9ez",                 "a" + r + "z" },
+        { "a low half before a high half",          "\xed\xb4\x9e\xed\xa0\xb4",       r + r },
+        { "a high half cut off at the end",         "a\xed\xa0",                      "a" + r + r },
+        { "a lead byte cut off at the end",         "abc\xf0",                       "abc" + r },
+        { "a sequence cut off by a space",          "\xe2\x82 x",                     r + r + " x" },
+        { "overlong forms",                         "\xc0\xaf\xe0\x80\x80",           r + r + r + r + r },
+        { "above U+10FFFF",                         "\xf4\x90\x80\x80",               r + r + r + r },
+        { "bytes FF FE",                            "\xff\xfe!",                      r + r + "!" },
+        { "a NUL ends the text",                    std::string ("ab\0cd", 5),       "ab" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SelectionOwner owner ({ "data", "--data", hex (c.bytes) });
+        ASSERT_TRUE (owner.owning);
+
+        const auto pasted = juce::SystemClipboard::getTextFromClipboard();
+        const auto runtime = dvJuceStringFromUtf8 (c.bytes.data(), c.bytes.size());
+
+        EXPECT_TRUE (pasted == runtime) << pasted << " / " << runtime;
+        EXPECT_TRUE (runtime.toStdString() == c.expected) << runtime;
+        EXPECT_TRUE (pasted.toStdString() == c.expected) << pasted;
     }
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pastes from programs that hold the clipboard and never hand their text over, with real
-# keys: one that never answers (on CLIPBOARD and PRIMARY), and one that announces its
-# text in parts and then hands over 16 bytes every 2.5 s, never the end. Each time Ctrl+V
+# keys: one that never answers (on CLIPBOARD and PRIMARY), one that announces its text in
+# parts and then hands over 16 bytes every 2.5 s, never the end, and one that writes its
+# parts of 16 bytes one after another without waiting for each to be taken. Each time Ctrl+V
 # into an idea pane gives up within the bound, a box says that nothing was pasted and
 # takes the Return typed right after Ctrl+V; the pane holds what it held and the program
 # runs on. How long the paste held the window is printed and checked.
@@ -33,7 +34,7 @@ paste_given_up() {
     local held answered
     held=$(event_seconds '^paste TextEditor1$' '^paste refused$' "$from")
     answered=$(e2e_seconds_since "$start")
-    echo "paste-silent-owner: $1: the paste held the window $held s; the box took the Return $answered s after Ctrl+V"
+    echo "paste-silent-owner: $*: the paste held the window $held s; the box took the Return $answered s after Ctrl+V"
     [ "$(e2e_us "$held")" -le "$(e2e_us "$BOUND")" ] || fail "$1: Ctrl+V held the window $held s"
 
     sennic_running || { fail "$1: the program ended"; return 1; }
@@ -51,5 +52,6 @@ sennic_type "$IDEA"
 
 paste_given_up silent
 paste_given_up drip
+paste_given_up drip --chunk 16 --interval 0
 
 e2e_finish

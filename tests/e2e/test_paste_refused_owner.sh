@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# A paste refused because the clipboard's text is too large leaves the program that holds
+# it answering others: xclip holds 20 MB; Ctrl+V in the rule box and then in an idea pane
+# each bring the box "Paste not taken" (the text is larger than the 16 MB read), and each
+# time another reader (xclip -o) gets the whole 20 MB from the same xclip right after.
+# Then Ctrl+V in the rule box from an owner that writes its parts without waiting for each
+# to be taken brings the box as well, and one that offers only TEXT is pasted. How long
+# each paste held the window is printed, by the program's clock.
+# Usage: test_paste_refused_owner.sh <path-to-sennic> <artifact-dir>   (DISPLAY must be set)
+set -u
+source "$(dirname "$0")/lib.sh"
+e2e_setup paste-refused-owner "$@"
+
+SIZE=$((20 * 1024 * 1024))
+IDEA="the words already here"
+XCLIP_PID=
+
+xclip_release() {
+    if [ -n "$XCLIP_PID" ]; then
+        kill "$XCLIP_PID" 2>/dev/null
+        wait "$XCLIP_PID" 2>/dev/null
+        XCLIP_PID=
+    fi
+}
+
+trap 'xclip_release; e2e_cleanup' EXIT
+
+xclip_owns() {
+    timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -q UTF8_STRING
+}
+
+click_rule_box()  { sennic_click_pane rulecombobox 280 210 490 24; }
+click_idea()      { sennic_click_pane TextEditor1 24 48 216 136; }
+
+# refused_paste WHERE PANE_PATTERN: Ctrl+V where the focus is, then the box, closed with
+# Return; prints how long the paste held the window.
+refused_paste() {
+    event_mark
+    local from=$E2E_MARK
+    xdotool key ctrl+v
+    expect_event "^paste $2\$" 10 "$1: Ctrl+V started no paste" || return 1
+    expect_event '^paste refused$' 10 "$1: the paste was not refused" || return 1
+    sennic_expect_dialog "Paste not taken" 10 || return 1
+    echo "paste-refused-owner: $1: the paste held the window $(event_seconds "^paste $2\$" '^paste refused$' "$from") s"
+    sennic_dialog_key Return
+    wait_window_gone "Paste not taken" 20 || fail "$1: the box did not go"
+}
+
+# owner_answers WHERE: another reader gets the whole text from xclip within 20 s.
+owner_answers() {
+    local start=$EPOCHREALTIME got
+    got=$(timeout 20 xclip -o -selection clipboard | wc -c)
+    echo "paste-refused-owner: $1: xclip -o got $got bytes in $(e2e_seconds_since "$start") s"
+    [ "$got" -eq "$SIZE" ] || fail "$1: xclip -o got $got bytes of $SIZE from the owner"
+}
+
+head -c "$SIZE" /dev/zero | tr '\0' '4' >"$HOME/rule.txt"
+
+sennic_start_ready || e2e_finish
+click_idea || e2e_finish
+sennic_type "$IDEA"
+
+xclip -quiet -selection clipboard -i "$HOME/rule.txt" >/dev/null 2>&1 &
+XCLIP_PID=$!
+e2e_wait_until 20 xclip_owns || { fail "xclip did not take the clipboard"; e2e_finish; }
+
+click_rule_box || e2e_finish
+refused_paste "20 MB into the rule box" "rule box"
+owner_answers "after the rule box"
+
+click_idea || e2e_finish
+refused_paste "20 MB into an idea pane" TextEditor1
+owner_answers "after the idea pane"
+xclip_release
+
+e2e_owner_start drip --chunk 16 --interval 0 || e2e_finish
+click_rule_box || e2e_finish
+refused_paste "parts written without waiting, into the rule box" "rule box"
+e2e_owner_stop
+
+e2e_owner_start data --targets TEXT --type UTF8_STRING --data "$(printf ' offered as TEXT' | od -An -tx1 | tr -d ' \n')" \
+    || e2e_finish
+click_idea || e2e_finish
+xdotool key ctrl+End ctrl+v
+expect_event '^paste TextEditor1$' 10 "TEXT: Ctrl+V started no paste"
+expect_event '^paste taken 16$' 10 "TEXT: the text was not taken"
+e2e_owner_stop
+
+text=$(sennic_copy_pane TextEditor1 24 48 216 136)
+[ "$text" = "$IDEA offered as TEXT" ] || fail "the idea pane holds '$text' instead of '$IDEA offered as TEXT'"
+
+check "the program ended" sennic_running
+e2e_finish
