@@ -39,10 +39,14 @@ target_include_directories (sennic_juce
 
 set_target_properties (sennic_juce PROPERTIES POSITION_INDEPENDENT_CODE TRUE)
 
-# The application's juce_gui_basics is compiled from a patched copy (see the file).
+# juce_core, and the application's juce_gui_basics, are compiled from patched copies
+# (see the file).
+include (${CMAKE_CURRENT_LIST_DIR}/SennicJucePatches.cmake)
+
 if (SENNIC_BUILD_APP)
-    include (${CMAKE_CURRENT_LIST_DIR}/SennicJucePatches.cmake)
-    sennic_patch_juce_gui_basics()
+    sennic_patch_juce_modules (juce_core juce_gui_basics)
+else()
+    sennic_patch_juce_modules (juce_core)
 endif()
 
 # Debian's JUCE uses the system's libcurl (the version check), libpng and libjpeg

@@ -1,22 +1,32 @@
-# Compiles juce_gui_basics from a patched copy of Debian's module source.
+# Compiles JUCE modules (juce_core always, juce_gui_basics with the application) from
+# patched copies of Debian's module sources.
 #
-# The copy is made in the build tree (never in /usr/share/juce) and every
-# cmake/patches/juce_gui_basics-*.patch is applied to it, in the order of their names,
-# with `patch -p1 --fuzz=0`: a hunk whose context lines differ from the module's in any
-# way stops the configure step with an error that names the patch, the file and the
-# hunk. The patches were made for one JUCE version (sennic_juce_patches_made_for); any
-# other version is refused. The module's target then compiles the copy (its sources
-# are swapped by a plain comparison of their paths' beginning, and the swap is
-# checked), and the copy's folder comes first on the include path, so that every
-# target sees one version of the module.
+# The copy of a module is made in the build tree (never in /usr/share/juce) and every
+# cmake/patches/<module>-*.patch is applied to it, in the order of their names, with
+# `patch -p1 --fuzz=0`: a hunk whose context lines differ from the module's in any way
+# stops the configure step with an error that names the patch, the file and the hunk.
+# The patches were made for one JUCE version (sennic_juce_patches_made_for); any other
+# version is refused. The module's target then compiles the copy (its sources are
+# swapped by a plain comparison of their paths' beginning, and the swap is checked),
+# and the copies' folder comes first on the include path, so that every target sees
+# one version of each module.
 #
-# The copy is made again when its stamp changes: the stamp holds the JUCE version, the
+# A copy is made again when its stamp changes: the stamp holds the JUCE version, the
 # module's folder, the hashes of the patches, of the original files they touch and of
 # the whole original module. The patches and the files they touch are configure
 # dependencies, so that editing a patch makes the next build configure again.
 #
 # The core (sennic_make_patched_juce_module, sennic_swap_juce_module_sources) needs no
-# project: tests/cmake/ calls it in script mode (cmake -P) on a copy of the module.
+# project: tests/cmake/ calls it in script mode (cmake -P) on copies of the modules.
+#
+# juce_core-utf8-names.patch (the directory iterator of Linux and the BSDs):
+#  - leaves out every name in a folder that is not UTF-8 (a Latin-1 one, say), checked
+#    on the bytes readdir gives and never past their NUL: JUCE made a String of each
+#    name as if it were UTF-8, and String's walks (wildcard matching among them) read
+#    past the end of a sequence cut short, and of the String's memory. So no listing
+#    (File::findChildFiles, RangedDirectoryIterator, the file chooser's list) shows
+#    such a name; the other names are listed as before. Windows' iterator, which reads
+#    UTF-16 names, is untouched (the copy is patched there too, and unused).
 #
 # juce_gui_basics-text-editor.patch (TextEditor):
 #  - paints the selection of the lines in the clip only: it built the rectangles of
@@ -295,32 +305,40 @@ function (sennic_swap_juce_module_sources out_var)
 endfunction()
 
 #==============================================================================
-# The project's own use: juce_gui_basics (a target that find_package (JUCE) made)
-# compiles the patched copy in the build folder.
-function (sennic_patch_juce_gui_basics)
-    get_target_property (module_parent juce_gui_basics INTERFACE_JUCE_MODULE_PATH)
-    file (GLOB patches CONFIGURE_DEPENDS "${sennic_juce_patches_dir}/juce_gui_basics-*.patch")
-    list (SORT patches)
-
+# sennic_patch_juce_modules (<module>...)
+# The project's own use: each module named (a target that find_package (JUCE) made,
+# with at least one cmake/patches/<module>-*.patch) compiles its patched copy in the
+# build folder.
+function (sennic_patch_juce_modules)
     set (patched_parent "${CMAKE_BINARY_DIR}/juce-patched")
 
-    sennic_make_patched_juce_module (
-        MODULE_PARENT "${module_parent}"
-        MODULE juce_gui_basics
-        JUCE_VERSION "${JUCE_VERSION}"
-        DESTINATION "${patched_parent}"
-        PATCHES ${patches}
-        DEPENDS_VAR depends)
+    foreach (module IN LISTS ARGN)
+        get_target_property (module_parent ${module} INTERFACE_JUCE_MODULE_PATH)
+        file (GLOB patches CONFIGURE_DEPENDS "${sennic_juce_patches_dir}/${module}-*.patch")
+        list (SORT patches)
 
-    # Editing a patch, or a new JUCE package, makes the next build configure again.
-    set_property (DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${depends})
+        if (NOT patches)
+            message (FATAL_ERROR "There is no patch for JUCE's ${module} in ${sennic_juce_patches_dir}.")
+        endif()
 
-    get_target_property (sources juce_gui_basics INTERFACE_SOURCES)
-    sennic_swap_juce_module_sources (sources
-        FROM "${module_parent}/juce_gui_basics"
-        TO "${patched_parent}/juce_gui_basics"
-        SOURCES ${sources})
-    set_property (TARGET juce_gui_basics PROPERTY INTERFACE_SOURCES "${sources}")
+        sennic_make_patched_juce_module (
+            MODULE_PARENT "${module_parent}"
+            MODULE ${module}
+            JUCE_VERSION "${JUCE_VERSION}"
+            DESTINATION "${patched_parent}"
+            PATCHES ${patches}
+            DEPENDS_VAR depends)
+
+        # Editing a patch, or a new JUCE package, makes the next build configure again.
+        set_property (DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${depends})
+
+        get_target_property (sources ${module} INTERFACE_SOURCES)
+        sennic_swap_juce_module_sources (sources
+            FROM "${module_parent}/${module}"
+            TO "${patched_parent}/${module}"
+            SOURCES ${sources})
+        set_property (TARGET ${module} PROPERTY INTERFACE_SOURCES "${sources}")
+    endforeach()
 
     target_include_directories (sennic_juce BEFORE PRIVATE "${patched_parent}")
 endfunction()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the runtime, the engine and the windowed application with their test suites
 # under AddressSanitizer and UndefinedBehaviorSanitizer (a build of its own: JUCE and the
-# patched juce_gui_basics included, no benchmarks) and runs every suite but the
+# patched juce_core and juce_gui_basics included, no benchmarks) and runs every suite but the
 # end-to-end scenarios, the application's under a private Xvfb. Fails on a failing test
 # and on any sanitizer report, including reports from processes whose exit code hides
 # them.

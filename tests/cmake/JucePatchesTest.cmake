@@ -1,7 +1,10 @@
-# The patched copy of JUCE's juce_gui_basics (cmake/SennicJucePatches.cmake), on copies
-# of the module in a folder of its own:
+# The patched copies of JUCE's modules (cmake/SennicJucePatches.cmake), on copies of the
+# modules in a folder of their own:
 #  - a module under a path with "+" in it (as Debian's "7.0.5+ds" versions) is copied,
-#    patched with the real patches, and its sources are swapped for the copy's;
+#    patched with the real patches, and its sources are swapped for the copy's: both
+#    juce_gui_basics and juce_core, side by side in one folder, each kept as it is when
+#    the other is made again;
+#  - every real patch is named after a module that it patches, and patches nothing else;
 #  - a swap that finds no source of the module, or leaves one, stops the configure step;
 #  - JUCE of another version than the patches were made for is refused;
 #  - a hunk with one context line that differs (which patch's default fuzz would take)
@@ -26,11 +29,11 @@ function (expect condition_text)
     endif()
 endfunction()
 
-# run_core (<result-var> <output-var> MODULE_PARENT ... JUCE_VERSION ... DESTINATION ... PATCHES ... [SOURCES ...])
+# run_core (<result-var> <output-var> MODULE_PARENT ... [MODULE ...] JUCE_VERSION ... DESTINATION ... PATCHES ... [SOURCES ...])
 # The core run in a cmake process of its own, as a configure step would (a configure
 # error ends that process).
 function (run_core result_var output_var)
-    cmake_parse_arguments (PARSE_ARGV 2 arg "" "MODULE_PARENT;JUCE_VERSION;DESTINATION" "PATCHES;SOURCES")
+    cmake_parse_arguments (PARSE_ARGV 2 arg "" "MODULE_PARENT;MODULE;JUCE_VERSION;DESTINATION" "PATCHES;SOURCES")
     string (REPLACE ";" "|" patches "${arg_PATCHES}")
     set (definitions
         "-DSENNIC_SOURCE_DIR=${SENNIC_SOURCE_DIR}"
@@ -38,6 +41,10 @@ function (run_core result_var output_var)
         "-DJUCE_VERSION=${arg_JUCE_VERSION}"
         "-DDESTINATION=${arg_DESTINATION}"
         "-DPATCHES=${patches}")
+
+    if (arg_MODULE)
+        list (APPEND definitions "-DMODULE=${arg_MODULE}")
+    endif()
 
     if (arg_SOURCES)
         string (REPLACE ";" "|" sources "${arg_SOURCES}")
@@ -102,6 +109,64 @@ foreach (path IN LISTS touched)
     expect ("${path} is patched in the copy" NOT copy_hash STREQUAL original_hash AND NOT copy_hash STREQUAL "none")
     contains (listed "${output}" "${plus_parent}/${path}")
     expect ("${path} is a configure dependency (${output})" listed)
+endforeach()
+
+#==============================================================================
+# juce_core beside it in the same folder, with its own real patches: patched, its
+# sources swapped, and the juce_gui_basics copy left as it was.
+file (GLOB core_patches "${SENNIC_SOURCE_DIR}/cmake/patches/juce_core-*.patch")
+list (SORT core_patches)
+expect ("there is a real juce_core patch" core_patches)
+file (COPY "${JUCE_MODULE_PARENT}/juce_core" DESTINATION "${plus_parent}")
+file (WRITE "${plus_copy}/juce_gui_basics/kept-marker" "")
+
+run_core (result output
+    MODULE_PARENT "${plus_parent}" MODULE juce_core JUCE_VERSION 7.0.5 DESTINATION "${plus_copy}" PATCHES ${core_patches}
+    SOURCES "${plus_parent}/juce_core/juce_core.cpp"
+            "${plus_parent}/juce_core/juce_core.mm")
+
+expect ("the real juce_core patches apply under a path with '+' (${output})" result EQUAL 0)
+contains (swapped "${output}" "swapped: ${plus_copy}/juce_core/juce_core.cpp;${plus_copy}/juce_core/juce_core.mm ")
+expect ("juce_core's sources are swapped (${output})" swapped)
+expect ("making the juce_core copy keeps the juce_gui_basics copy" EXISTS "${plus_copy}/juce_gui_basics/kept-marker")
+
+sennic_juce_patched_files (core_touched ${core_patches})
+expect ("the real juce_core patches touch some file" core_touched)
+
+foreach (path IN LISTS core_touched)
+    file (SHA256 "${plus_parent}/${path}" original_hash)
+    set (copy_hash "none")
+
+    if (EXISTS "${plus_copy}/${path}")
+        file (SHA256 "${plus_copy}/${path}" copy_hash)
+    endif()
+
+    expect ("${path} is patched in the copy" NOT copy_hash STREQUAL original_hash AND NOT copy_hash STREQUAL "none")
+endforeach()
+
+# ...and the other way round: juce_gui_basics made again keeps the juce_core copy.
+file (WRITE "${plus_copy}/juce_core/kept-marker" "")
+file (APPEND "${plus_parent}/juce_gui_basics/juce_gui_basics.h" "// a new package\n")
+run_core (result output
+    MODULE_PARENT "${plus_parent}" JUCE_VERSION 7.0.5 DESTINATION "${plus_copy}" PATCHES ${real_patches})
+expect ("juce_gui_basics is made again (${output})" result EQUAL 0 AND NOT EXISTS "${plus_copy}/juce_gui_basics/kept-marker")
+expect ("making the juce_gui_basics copy keeps the juce_core copy" EXISTS "${plus_copy}/juce_core/kept-marker")
+
+# Every real patch is named after the one module its files lie in: the project applies
+# cmake/patches/<module>-*.patch to <module> only.
+file (GLOB all_patches "${SENNIC_SOURCE_DIR}/cmake/patches/*.patch")
+
+foreach (patch_file IN LISTS all_patches)
+    get_filename_component (patch_name "${patch_file}" NAME)
+    string (REGEX MATCH "^(juce_[a-z_]+)-" named "${patch_name}")
+    set (module "${CMAKE_MATCH_1}")
+    expect ("${patch_name} is named <module>-<what>.patch" named)
+    sennic_juce_patched_files (patch_touched "${patch_file}")
+
+    foreach (path IN LISTS patch_touched)
+        string (FIND "${path}" "${module}/" at)
+        expect ("${patch_name} patches ${path} in its module ${module}" at EQUAL 0)
+    endforeach()
 endforeach()
 
 #==============================================================================
