@@ -89,6 +89,15 @@ void showOutOfMemoryBox (const juce::File& file)
                                                   + "\". Your other documents are unchanged.");
 }
 
+void showTextCutShortBox (const juce::File& file)
+{
+    DialogPresenter::get().showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                "Text cut short",
+                                                "Only the text before the first NUL character of \"" + file.getFileName()
+                                                  + "\" is shown: the file may be no text file, or in an encoding "
+                                                    "that Sennic does not read.\n\nThe file itself is left as it is.");
+}
+
 bool hasMemoryToEdit (std::int64_t fileSize)
 {
     const auto needed = std::max ((std::int64_t) 0, fileSize) * editingMemoryPerFileByte + (1 << 20);
@@ -101,7 +110,7 @@ bool hasMemoryToEdit (std::int64_t fileSize)
     return probe != nullptr;
 }
 
-bool readWholeText (const juce::File& file, juce::String& text)
+bool readWholeText (const juce::File& file, juce::String& text, bool* cutShort)
 {
     std::int32_t size = 0;
     const auto data = readWholeFile (file, size);
@@ -109,7 +118,12 @@ bool readWholeText (const juce::File& file, juce::String& text)
     if (data == nullptr)
         return false;
 
-    text = dvTextFromFileData (data.get(), (size_t) size);
+    auto read = dvReadTextFileData (data.get(), (size_t) size);
+    text = std::move (read.text);
+
+    if (cutShort != nullptr)
+        *cutShort = ! read.whole;
+
     return true;
 }
 

@@ -40,16 +40,22 @@ void showFileTooLargeBox (const juce::File& file);
 /** Shows the box that says a file could not be opened for want of memory. */
 void showOutOfMemoryBox (const juce::File& file);
 
+/** Shows the box that says only the text before a NUL character of a file is shown. */
+void showTextCutShortBox (const juce::File& file);
+
 /** True when the memory that editing a file of this size takes can be had now. It
     asks for that much address space and gives it back at once, so that a process
     with too little runs into a clear refusal rather than into a failed allocation
     deep inside the text panes. */
 bool hasMemoryToEdit (std::int64_t fileSize);
 
-/** The whole text of a file as proper Unicode, decoded by dvTextFromFileData: UTF-16
-    with a byte order mark, UTF-8, or else Windows-1252. False, with text untouched,
-    when the file is no regular file, is too large, cannot be read, or memory runs out. */
-bool readWholeText (const juce::File& file, juce::String& text);
+/** The whole text of a file as proper Unicode, decoded by dvReadTextFileData: UTF-32
+    or UTF-16 with a byte order mark, UTF-16 without one, UTF-8 (stray bytes read as
+    Windows-1252), or else Windows-1252. False, with text untouched, when the file is no
+    regular file, is too large, cannot be read, or memory runs out. When cutShort is
+    given, it is set to whether a NUL character ended the text before the file's end
+    (see DvFileText::whole). */
+bool readWholeText (const juce::File& file, juce::String& text, bool* cutShort = nullptr);
 
 //==============================================================================
 /**

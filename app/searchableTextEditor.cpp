@@ -53,7 +53,8 @@ namespace
     /** Replaces the pane's text with a file's text, read as a document is: a pipe or
         device is not read at all, a file too large to edit is refused with a box and
         so is one that memory cannot hold; each leaves the pane as it was. A file that
-        cannot be read gives the empty text. */
+        cannot be read gives the empty text; one whose text a NUL character ends before
+        the file's end gives the text up to it, and a box that says so. */
     void loadIdeaText (searchableTextEditor& editor, const juce::File& file)
     {
         switch (checkFileToRead (file))
@@ -73,8 +74,12 @@ namespace
             }
 
             juce::String text;
-            readWholeText (file, text);
+            bool cutShort = false;
+            readWholeText (file, text, &cutShort);
             editor.setText (text, true);
+
+            if (cutShort)
+                showTextCutShortBox (file);
         }
         catch (const std::bad_alloc&)
         {

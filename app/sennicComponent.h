@@ -79,7 +79,8 @@ public:
     /** Opens a .sennic file or imports any other file as text; true when the document was filled and shown. */
     bool loadFromFile (const juce::File& file);
 
-    /** Imports a plain text file as sections and the first idea. */
+    /** Imports a plain text file as sections and the first idea; when a NUL character
+        ended its text before the file's end, a box says that only the text before it is shown. */
     bool importTextFile (const juce::File& file);
 
     /** Binds the document to a file path and the recent-files list to use. */

@@ -212,7 +212,8 @@ bool sennicComponent::importTextFile (const juce::File& file)
 
     // A file that cannot be read is imported as an empty text, as JUCE's loadFileAsString gives it.
     juce::String text;
-    readWholeText (file, text);
+    bool cutShort = false;
+    readWholeText (file, text, &cutShort);
 
     LyricLoader loader;
     loader.load (juceStringToDvString (text), false);
@@ -229,6 +230,10 @@ bool sennicComponent::importTextFile (const juce::File& file)
         lyrichistorylistbox->selectRow (0);
 
     editSelectedSection();
+
+    if (cutShort)
+        showTextCutShortBox (file);
+
     return true;
 }
 

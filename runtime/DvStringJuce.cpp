@@ -1,8 +1,10 @@
 #include "DvStringJuce.h"
 #include "DvUtf8.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 namespace
 {
@@ -113,6 +115,11 @@ namespace
         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178
     };
 
+    std::uint32_t windows1252Character (unsigned char b)
+    {
+        return b >= 0x80 && b < 0xA0 ? windows1252High[b - 0x80] : (std::uint32_t) b;
+    }
+
     std::string utf8FromWindows1252 (const unsigned char* bytes, size_t size)
     {
         std::string out;
@@ -125,13 +132,28 @@ namespace
             if (b < 0x80)
                 out += (char) b;
             else
-                appendCodePoint (out, b < 0xA0 ? windows1252High[b - 0x80] : (std::uint32_t) b);
+                appendCodePoint (out, windows1252Character (b));
         }
 
         return out;
     }
 
-    std::string utf8FromUtf16 (const unsigned char* bytes, size_t size, bool bigEndian)
+    /** A code point as UTF-8, or U+FFFD for a half of a UTF-16 pair or a value beyond U+10FFFF. */
+    void appendCharacter (std::string& out, std::uint32_t codePoint)
+    {
+        const bool isCharacter = codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
+        appendCodePoint (out, isCharacter ? codePoint : replacementCharacter);
+    }
+
+    /** Text decoded from some bytes: the text, and how many of the bytes it took (the
+        bytes from there on start with the NUL character that ended it). */
+    struct Decoded
+    {
+        std::string text;
+        size_t used = 0;
+    };
+
+    Decoded utf8FromUtf16 (const unsigned char* bytes, size_t size, bool bigEndian)
     {
         const size_t units = size / 2;
 
@@ -141,7 +163,8 @@ namespace
             return bigEndian ? (std::uint32_t) (first << 8 | second) : (std::uint32_t) (second << 8 | first);
         };
 
-        std::string out;
+        Decoded result;
+        auto& out = result.text;
         out.reserve (size + size / 2);
 
         for (size_t i = 0; i < units; ++i)
@@ -149,7 +172,10 @@ namespace
             auto c = unitAt (i);
 
             if (c == 0)
-                return out;
+            {
+                result.used = 2 * i;
+                return result;
+            }
 
             if (c >= 0xD800 && c <= 0xDFFF)
             {
@@ -172,29 +198,176 @@ namespace
         if (size % 2 != 0)
             appendCodePoint (out, replacementCharacter);
 
-        return out;
+        result.used = size;
+        return result;
     }
 
-    /** True when nothing in the bytes, up to a NUL, is other than UTF-8 or halves of
-        UTF-16 pairs written as UTF-8 sequences. */
-    bool isUtf8Text (const unsigned char* bytes, size_t size)
+    Decoded utf8FromUtf32 (const unsigned char* bytes, size_t size, bool bigEndian)
     {
-        size_t offset = 0;
+        Decoded result;
+        auto& out = result.text;
+        out.reserve (size / 2);
 
-        while (offset < size)
+        for (size_t i = 0; i + 4 <= size; i += 4)
         {
+            const auto* p = bytes + i;
+            const auto c = bigEndian ? ((std::uint32_t) p[0] << 24 | (std::uint32_t) p[1] << 16 | (std::uint32_t) p[2] << 8 | p[3])
+                                     : ((std::uint32_t) p[3] << 24 | (std::uint32_t) p[2] << 16 | (std::uint32_t) p[1] << 8 | p[0]);
+
+            if (c == 0)
+            {
+                result.used = i;
+                return result;
+            }
+
+            appendCharacter (out, c);
+        }
+
+        if (size % 4 != 0)
+            appendCodePoint (out, replacementCharacter);
+
+        result.used = size;
+        return result;
+    }
+
+    //==============================================================================
+    /** True for a byte that, as a character of its own, is text: tab, line feed, form
+        feed, carriage return, or printable in ASCII or Latin-1. */
+    bool isTextCharacter (unsigned char b)
+    {
+        return b == '\t' || b == '\n' || b == '\f' || b == '\r'
+                || (b >= 0x20 && b < 0x7F) || b >= 0xA0;
+    }
+
+    /** How many bytes of a file's start tell whether it is UTF-16 without a mark. */
+    constexpr size_t utf16SampleSize = 4096;
+
+    enum class Utf16Guess { none, littleEndian, bigEndian };
+
+    /** UTF-16 written without a byte order mark, told by the NUL bytes of its first
+        two-byte units: in more than half of them one byte is NUL and the other a text
+        character (as in the ASCII and Latin-1 characters of UTF-16), the NUL second in
+        little endian and first in big endian; units with a NUL on the other side and a
+        byte that is not NUL (a character such as U+4E00) number at most one in eight of those. */
+    Utf16Guess guessUtf16WithoutMark (const unsigned char* bytes, size_t size)
+    {
+        const size_t units = std::min (size, utf16SampleSize) / 2;
+        size_t little = 0, big = 0, nulFirst = 0, nulSecond = 0;
+
+        for (size_t i = 0; i < units; ++i)
+        {
+            const auto first = bytes[2 * i], second = bytes[2 * i + 1];
+
+            if (first != 0 && second == 0)
+            {
+                ++nulSecond;
+
+                if (isTextCharacter (first))
+                    ++little;
+            }
+            else if (first == 0 && second != 0)
+            {
+                ++nulFirst;
+
+                if (isTextCharacter (second))
+                    ++big;
+            }
+        }
+
+        if (2 * little > units && 8 * nulFirst <= little)
+            return Utf16Guess::littleEndian;
+
+        if (2 * big > units && 8 * nulSecond <= big)
+            return Utf16Guess::bigEndian;
+
+        return Utf16Guess::none;
+    }
+
+    //==============================================================================
+    /** The bytes at or above 0x80 of a text: those inside UTF-8 sequences (legal ones,
+        and halves of UTF-16 pairs each written as a sequence of its own) and those that
+        start none. */
+    struct HighBytes
+    {
+        size_t inSequences = 0, stray = 0;
+    };
+
+    HighBytes countHighBytes (const unsigned char* bytes, size_t size)
+    {
+        HighBytes count;
+
+        for (size_t offset = 0; offset < size;)
+        {
+            if (bytes[offset] < 0x80)
+            {
+                ++offset;
+                continue;
+            }
+
             const auto step = stepAt (bytes + offset, size - offset);
 
             if (step.kind == Kind::end)
-                return true;
+                break;
 
             if (step.kind == Kind::bad)
-                return false;
+                ++count.stray;
+            else
+                count.inSequences += step.length;
 
             offset += step.length;
         }
 
-        return true;
+        return count;
+    }
+
+    /** UTF-8 with stray bytes: every UTF-8 sequence kept, a pair of halves joined, a lone
+        half U+FFFD, and each byte that starts no sequence its Windows-1252 character. */
+    std::string utf8WithStrayBytes (const unsigned char* bytes, size_t size)
+    {
+        std::string out;
+        out.reserve (size + size / 2);
+
+        for (size_t offset = 0; offset < size;)
+        {
+            const auto step = stepAt (bytes + offset, size - offset);
+
+            switch (step.kind)
+            {
+                case Kind::end:      return out;
+                case Kind::legal:    out.append ((const char*) bytes + offset, step.length); break;
+                case Kind::pair:     appendCodePoint (out, step.codePoint); break;
+                case Kind::loneHalf: appendCodePoint (out, replacementCharacter); break;
+                case Kind::bad:      appendCodePoint (out, windows1252Character (bytes[offset])); break;
+            }
+
+            offset += step.length;
+        }
+
+        return out;
+    }
+
+    /** A text of 8-bit bytes, which end at the first NUL byte. */
+    Decoded utf8FromBytes (const unsigned char* bytes, size_t size, bool markedAsUtf8)
+    {
+        Decoded result;
+        const auto* nul = static_cast<const unsigned char*> (std::memchr (bytes, 0, size));
+        result.used = nul != nullptr ? (size_t) (nul - bytes) : size;
+
+        const auto count = countHighBytes (bytes, result.used);
+
+        if (count.stray == 0)
+            result.text = dvProperUtf8 ((const char*) bytes, result.used);
+        else if (markedAsUtf8 || count.inSequences > count.stray)
+            result.text = utf8WithStrayBytes (bytes, result.used);
+        else
+            result.text = utf8FromWindows1252 (bytes, result.used);
+
+        return result;
+    }
+
+    bool startsWith (const unsigned char* bytes, size_t size, std::initializer_list<unsigned char> start)
+    {
+        return size >= start.size() && std::equal (start.begin(), start.end(), bytes);
     }
 }
 
@@ -289,30 +462,54 @@ juce::String dvProperUnicode (const juce::String& text)
     return juce::String::fromUTF8 (clean.data(), (int) clean.size());
 }
 
-juce::String dvTextFromFileData (const void* data, size_t size)
+DvFileText dvReadTextFileData (const void* data, size_t size)
 {
     if (data == nullptr || size == 0)
         return {};
 
     const auto* bytes = static_cast<const unsigned char*> (data);
+    size_t start = 0;
+    Decoded decoded;
 
-    if (size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF)))
+    // UTF-32 LE's mark starts as UTF-16 LE's does: it is looked for first. (Read as
+    // UTF-16, such a file would be a mark and a NUL, and give no text at all.)
+    if (startsWith (bytes, size, { 0xFF, 0xFE, 0x00, 0x00 }) || startsWith (bytes, size, { 0x00, 0x00, 0xFE, 0xFF }))
     {
-        const auto text = utf8FromUtf16 (bytes + 2, size - 2, bytes[0] == 0xFE);
-        return juce::String::fromUTF8 (text.data(), (int) text.size());
+        start = 4;
+        decoded = utf8FromUtf32 (bytes + start, size - start, bytes[0] == 0x00);
+    }
+    else if (startsWith (bytes, size, { 0xFF, 0xFE }) || startsWith (bytes, size, { 0xFE, 0xFF }))
+    {
+        start = 2;
+        decoded = utf8FromUtf16 (bytes + start, size - start, bytes[0] == 0xFE);
+    }
+    else if (startsWith (bytes, size, { 0xEF, 0xBB, 0xBF }))
+    {
+        start = 3;
+        decoded = utf8FromBytes (bytes + start, size - start, true);
+    }
+    else
+    {
+        switch (guessUtf16WithoutMark (bytes, size))
+        {
+            case Utf16Guess::littleEndian:  decoded = utf8FromUtf16 (bytes, size, false); break;
+            case Utf16Guess::bigEndian:     decoded = utf8FromUtf16 (bytes, size, true); break;
+            case Utf16Guess::none:          decoded = utf8FromBytes (bytes, size, false); break;
+        }
     }
 
-    if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
-    {
-        bytes += 3;
-        size -= 3;
-    }
+    DvFileText result;
+    result.text = juce::String::fromUTF8 (decoded.text.data(), (int) decoded.text.size());
 
-    if (isUtf8Text (bytes, size))
-        return dvJuceStringFromUtf8 ((const char*) bytes, size);
+    const auto* rest = bytes + start + decoded.used;
+    const auto* end = bytes + size;
+    result.whole = std::all_of (rest, end, [] (unsigned char b) { return b == 0; });
+    return result;
+}
 
-    const auto text = utf8FromWindows1252 (bytes, size);
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
+juce::String dvTextFromFileData (const void* data, size_t size)
+{
+    return dvReadTextFileData (data, size).text;
 }
 
 //==============================================================================

@@ -50,14 +50,40 @@ juce::String dvProperUnicode (const juce::String& text);
 /** True when the text is proper Unicode already (dvProperUnicode would change nothing). */
 bool dvIsProperUnicode (const juce::String& text);
 
-/** The text of a text file's bytes:
-    - UTF-16 with a byte order mark (little or big endian): decoded, pairs of halves
-      joined, a lone half or an odd last byte becoming U+FFFD;
-    - otherwise UTF-8, a UTF-8 byte order mark skipped, when the bytes are UTF-8 (a
-      pair of halves each written as a sequence of its own is taken as its character,
-      a lone one becomes U+FFFD);
+/** The text of a text file's bytes, and whether it is the whole of them. */
+struct DvFileText
+{
+    /** The text, proper Unicode, up to its first NUL character. */
+    juce::String text;
+
+    /** False when a NUL character ended the text and bytes other than NUL followed it:
+        the file held more than the text shows (a file of another kind, or text in an
+        encoding that is not recognised). */
+    bool whole = true;
+};
+
+/** The text of a text file's bytes, decoded as the first rule that fits says:
+    - UTF-32 with a byte order mark (FF FE 00 00 little endian, 00 00 FE FF big endian):
+      a value that is no character (a half of a UTF-16 pair, above U+10FFFF) or cut-off
+      last bytes become U+FFFD;
+    - UTF-16 with a byte order mark: pairs of halves joined, a lone half or an odd last
+      byte becoming U+FFFD;
+    - UTF-8 with its byte order mark (skipped): UTF-8 as below, each byte that starts
+      no sequence its Windows-1252 character however many there are;
+    - UTF-16 without a mark, told by its NUL bytes: in more than half of the two-byte
+      units of the first 4096 bytes one byte is NUL and the other an ASCII or Latin-1
+      text character, the NUL on the same side (at most one in eight of those has it
+      on the other);
+    - UTF-8, when the bytes are UTF-8 (a pair of halves each written as a sequence of
+      its own is taken as its character, a lone one becomes U+FFFD);
+    - UTF-8 with a few stray bytes, when more than half of the bytes at or above 0x80
+      lie in UTF-8 sequences: these are kept and each stray byte becomes its
+      Windows-1252 character (most likely what the writer typed, where U+FFFD would lose it);
     - otherwise Windows-1252, the code page of older Windows editors.
-    The text ends at the first NUL character. */
+    The text ends at the first NUL character; never reads beyond size bytes. */
+DvFileText dvReadTextFileData (const void* data, size_t size);
+
+/** The text of dvReadTextFileData. */
 juce::String dvTextFromFileData (const void* data, size_t size);
 
 //==============================================================================

@@ -13,7 +13,9 @@
 #include "searchableTextEditor.h"
 #include "sennicComponent.h"
 #include "support/ScriptedDialogs.h"
+#include "../runtime/support/TextFileCases.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <initializer_list>
 #include <memory>
@@ -285,6 +287,73 @@ TEST (ProperText, Utf16TextFilesImportAndLoadWithTheirEmoji)
             EXPECT_EQ (doc->TextEditor2->getText(), note);
 
             expectSavedAndReadBackWhole (*doc, scratch.file ("loaded.sennic"), dialogs);
+        }
+    }
+}
+
+// Every file of the table, imported and loaded into an idea pane, shows the text it
+// holds: what importing the same text written as UTF-8 shows. A text that a NUL ended
+// before the file's end comes with a box, on both ways in.
+TEST (ProperText, TextFilesInEveryEncodingImportAndLoad)
+{
+    ScratchFolder scratch;
+    int index = 0;
+
+    // (JUCE's replaceWithData deletes the file when given no bytes)
+    auto writeBytes = [] (const juce::File& file, const std::string& bytes)
+    {
+        return bytes.empty() ? file.create().wasOk() : file.replaceWithData (bytes.data(), bytes.size());
+    };
+
+    auto countCutShortBoxes = [] (const ScriptedDialogs& dialogs)
+    {
+        return (int) std::count_if (dialogs.shown.begin(), dialogs.shown.end(),
+                                    [] (const ScriptedDialogs::Shown& s) { return s.title == "Text cut short"; });
+    };
+
+    for (const auto& c : textfilecases::cases())
+    {
+        SCOPED_TRACE (c.name);
+        const auto expected = juce::String::fromUTF8 (c.text.data(), (int) c.text.size());
+        const int expectedBoxes = c.whole ? 0 : 1;
+
+        const auto textFile = scratch.file ("case-" + juce::String (++index) + ".txt");
+        ASSERT_TRUE (writeBytes (textFile, c.bytes));
+
+        const auto utf8File = scratch.file ("case-" + juce::String (index) + "-utf8.txt");
+        ASSERT_TRUE (writeBytes (utf8File, c.text));
+
+        // imported (the command line and Open take a text file this way)
+        {
+            ScriptedDialogs dialogs;
+            auto reference = newDocument();
+            ASSERT_TRUE (reference->loadFromFile (utf8File));
+
+            auto doc = newDocument();
+            ASSERT_TRUE (doc->loadFromFile (textFile));
+            pump (10);
+
+            EXPECT_EQ (doc->TextEditor1->getText(), reference->TextEditor1->getText());
+            EXPECT_EQ (doc->lyrichistorylistbox->items, reference->lyrichistorylistbox->items);
+            EXPECT_EQ (countCutShortBoxes (dialogs), expectedBoxes);
+
+            for (const auto& box : dialogs.shown)
+                if (box.title == "Text cut short")
+                    EXPECT_TRUE (box.message.contains ("\"" + textFile.getFileName() + "\"")) << box.message;
+        }
+
+        // loaded into an idea pane with Idea Text > Open
+        {
+            ScriptedDialogs dialogs;
+            dialogs.fileAnswers.push_back (textFile);
+
+            auto doc = newDocument();
+            doc->TextEditor2->loadIdeaFromFile();
+            pump (10);
+
+            EXPECT_EQ (doc->TextEditor2->getText(), expected);
+            EXPECT_TRUE (isProper (doc->TextEditor2->getText()));
+            EXPECT_EQ (countCutShortBoxes (dialogs), expectedBoxes);
         }
     }
 }

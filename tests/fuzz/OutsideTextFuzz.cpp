@@ -1,7 +1,9 @@
 // Fuzzes the checks that outside bytes pass before they become a juce::String: every
 // result is proper Unicode, proper input passes unchanged, making a text proper twice
 // changes nothing more, and no function reads beyond the bytes it is given (they lie in
-// a heap block of exactly their size, without a terminator).
+// a heap block of exactly their size, without a terminator). A file's bytes read as a
+// text that is proper, whole unless a NUL cut it, and read back the same when written as
+// UTF-8.
 
 #include "FuzzSupport.h"
 
@@ -38,8 +40,30 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     FUZZ_CHECK (dvIsProperUnicode (text));
     FUZZ_CHECK (dvProperUnicode (text) == text);
 
-    const auto fileText = dvTextFromFileData (bytes, size);
+    const auto file = dvReadTextFileData (bytes, size);
+    const auto& fileText = file.text;
     FUZZ_CHECK (dvIsProperUnicode (fileText));
+    FUZZ_CHECK (dvTextFromFileData (bytes, size) == fileText);
+
+    // Only a NUL character cuts a file's text short.
+    if (std::memchr (bytes, 0, size) == nullptr)
+        FUZZ_CHECK (file.whole);
+
+    // A file that is UTF-8 throughout reads as it is, a UTF-8 byte order mark aside.
+    const bool utf8Mark = size >= 3 && std::memcmp (bytes, "\xEF\xBB\xBF", 3) == 0;
+
+    if (proper && ! utf8Mark)
+        FUZZ_CHECK (std::string (fileText.toRawUTF8()) == std::string (bytes, size));
+
+    // What a file reads as, written as UTF-8, reads back the same, whatever it was
+    // decoded from (unless it starts with what is read as a byte order mark).
+    const std::string written (fileText.toRawUTF8());
+
+    if (written.compare (0, 3, "\xEF\xBB\xBF") != 0)
+    {
+        const auto again = dvReadTextFileData (written.data(), written.size());
+        FUZZ_CHECK (again.whole && again.text == fileText);
+    }
 
     const auto stored = juceStringToDvString (fileText);
     FUZZ_CHECK (std::strcmp (stored.getCString(), fileText.toRawUTF8()) == 0);

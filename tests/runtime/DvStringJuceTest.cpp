@@ -1,7 +1,9 @@
 #include "DvStringJuce.h"
+#include "support/TextFileCases.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -216,5 +218,23 @@ TEST (DvStringJuce, DecodesTextFileData)
         const auto text = dvTextFromFileData (exact.get(), c.data.size());
         EXPECT_EQ (std::string (text.toRawUTF8()), c.expected);
         EXPECT_TRUE (dvIsProperUnicode (text));
+    }
+}
+
+TEST (DvStringJuce, ReadsTextFilesInTheirEncodings)
+{
+    for (const auto& c : textfilecases::cases())
+    {
+        SCOPED_TRACE (c.name);
+
+        // in a block of exactly their size, without a terminator
+        auto exact = std::make_unique<char[]> (std::max ((size_t) 1, c.bytes.size()));
+        std::memcpy (exact.get(), c.bytes.data(), c.bytes.size());
+
+        const auto read = dvReadTextFileData (exact.get(), c.bytes.size());
+        EXPECT_EQ (std::string (read.text.toRawUTF8()), c.text);
+        EXPECT_EQ (read.whole, c.whole);
+        EXPECT_TRUE (dvIsProperUnicode (read.text));
+        EXPECT_EQ (dvTextFromFileData (exact.get(), c.bytes.size()), read.text);
     }
 }
