@@ -13,6 +13,42 @@
 */
 namespace dvplatform
 {
+    namespace
+    {
+        /** Whether a rename over the target was refused because another program holds
+            the target open for the moment, so that trying again later may succeed.
+            Windows answers ERROR_ACCESS_DENIED both for a file held open without delete
+            sharing and for one that can never be replaced (read-only, a folder, no
+            permission): the target itself tells them apart. */
+        bool isHeldByAnother (const std::wstring& target, DWORD error)
+        {
+            if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+                return true;
+
+            if (error != ERROR_ACCESS_DENIED)
+                return false;
+
+            const DWORD attributes = ::GetFileAttributesW (target.c_str());
+
+            if (attributes == INVALID_FILE_ATTRIBUTES
+                 || (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
+                return false;
+
+            // Opened for deletion, sharing everything: refused as a sharing violation
+            // while another handle does not share deletion. Opened, the holder has just
+            // let go, and the next attempt may go through.
+            const HANDLE handle = ::CreateFileW (target.c_str(), DELETE,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                 nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+
+            if (handle == INVALID_HANDLE_VALUE)
+                return ::GetLastError() == ERROR_SHARING_VIOLATION;
+
+            ::CloseHandle (handle);
+            return true;
+        }
+    }
+
     PathKind getPathKind (const char* path)
     {
         std::wstring widePath;
@@ -86,7 +122,8 @@ namespace dvplatform
 
         // A search indexer or a virus scanner opens a file just written for a moment, and
         // while it holds the target the rename is refused: tried again for up to about a
-        // second before the save counts as failed.
+        // second before the save counts as failed. A refusal that waiting cannot end (a
+        // read-only target, a folder, no permission) fails at once.
         constexpr int attempts = 20;
         constexpr DWORD pauseMs = 50;
 
@@ -98,8 +135,7 @@ namespace dvplatform
 
             const auto error = ::GetLastError();
 
-            if (attempt >= attempts
-                 || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION))
+            if (attempt >= attempts || ! isHeldByAnother (wideTarget, error))
                 return false;
 
             ::Sleep (pauseMs);
