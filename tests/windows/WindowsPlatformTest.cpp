@@ -564,3 +564,37 @@ TEST (WindowsFiles, ARenameThatWaitingCannotHelpFailsAtOnce)
     if (tried == 0)
         GTEST_SKIP() << "this system renames over every one of these targets";
 }
+
+TEST (WindowsFiles, ARenameWaitsBrieflyForASourceHeldOpenElsewhere)
+{
+    // A virus scanner reads the file just written before it is renamed into place.
+    TempFolder temp;
+    const auto fresh = temp / "song.sennic.tmp";
+    writeFile (fresh, "new");
+
+    for (const bool targetExists : { false, true })
+    {
+        SCOPED_TRACE (targetExists ? "over an existing file" : "to a new name");
+        const auto target = temp / (targetExists ? "old.sennic" : "new.sennic");
+
+        if (targetExists)
+            writeFile (target, "old");
+
+        HANDLE held = ::CreateFileW (wide (fresh).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE (held, INVALID_HANDLE_VALUE);
+
+        if (::MoveFileExW (wide (fresh).c_str(), wide (target).c_str(), MOVEFILE_REPLACE_EXISTING) != 0)
+        {
+            ::CloseHandle (held);
+            GTEST_SKIP() << "this system renames a file that is held open: nothing to wait for";
+        }
+
+        std::thread releaser ([held] { ::Sleep (200); ::CloseHandle (held); });
+        EXPECT_TRUE (dvplatform::replaceFileWith (fresh.c_str(), target.c_str()));
+        releaser.join();
+        EXPECT_EQ (readFile (target), "new");
+
+        // The file is written again for the next round.
+        writeFile (fresh, "new");
+    }
+}
