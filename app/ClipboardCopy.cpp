@@ -8,6 +8,8 @@ namespace juce
     // did not make the program the clipboard's owner.
     extern bool juce_clipboardCopyFailed;
 }
+#elif JUCE_WINDOWS
+ #include "platform/Clipboard.h"
 #endif
 
 namespace
@@ -25,12 +27,21 @@ namespace
 }
 
 //==============================================================================
-bool ClipboardCopy::lastCopyWasTaken()
+bool ClipboardCopy::copyWasTaken (const juce::String& copiedText)
 {
+    if (refusedForTesting)
+        return false;
+
    #if JUCE_LINUX
-    return ! (refusedForTesting || juce::juce_clipboardCopyFailed);
+    juce::ignoreUnused (copiedText);
+    return ! juce::juce_clipboardCopyFailed;
+   #elif JUCE_WINDOWS
+    // JUCE's copy says nothing when it could not open the clipboard (another program
+    // held it open): the text is looked for there.
+    return dvplatform::clipboardHoldsText (copiedText.toRawUTF8(), copiedText.getNumBytesAsUTF8());
    #else
-    return ! refusedForTesting;
+    juce::ignoreUnused (copiedText);
+    return true;
    #endif
 }
 
@@ -40,9 +51,10 @@ void ClipboardCopy::copySelection (juce::TextEditor& pane)
         return;
 
     // (a new undo step, and the selection on the clipboard)
+    const auto selection = pane.getHighlightedText();
     pane.copyToClipboard();
 
-    if (! lastCopyWasTaken())
+    if (! copyWasTaken (selection))
         showNotCopiedBox (false);
 }
 
@@ -51,9 +63,10 @@ void ClipboardCopy::cutSelection (juce::TextEditor& pane)
     if (pane.isReadOnly() || pane.getHighlightedRegion().isEmpty())
         return;
 
+    const auto selection = pane.getHighlightedText();
     pane.copyToClipboard();
 
-    if (! lastCopyWasTaken())
+    if (! copyWasTaken (selection))
     {
         showNotCopiedBox (true);
         return;

@@ -9,14 +9,16 @@
     A copy puts the pane's selection on the desktop clipboard; on Linux the program's
     copy of JUCE's X11 clipboard then hands it to other programs whatever its size (in
     parts when it is large, cmake/patches). What can still fail is taking the clipboard
-    at all (the X server gave it to another program at the same moment): then a box
-    says so, and a Cut removes nothing.
+    at all (on Linux the X server gave it to another program at the same moment; on
+    Windows another program held the clipboard open): then a box says so, and a Cut
+    removes nothing.
 */
 namespace ClipboardCopy
 {
-    /** False when the clipboard could not be taken for the last text put there
-        (juce::SystemClipboard::copyTextToClipboard), so that no other program gets it. */
-    bool lastCopyWasTaken();
+    /** False when the clipboard could not be taken for the text just put there
+        (juce::SystemClipboard::copyTextToClipboard), so that no other program gets it.
+        On Windows, where JUCE's copy reports nothing, the clipboard is read back. */
+    bool copyWasTaken (const juce::String& copiedText);
 
     /** Copies the pane's selection (nothing when it is empty); a box says so when it
         could not be put on the clipboard. */

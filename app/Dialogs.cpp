@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "SaveFileChooser.h"
+
 namespace
 {
     //==============================================================================
@@ -58,6 +60,13 @@ namespace
                                   const juce::String& patterns, bool warnAboutOverwriting,
                                   juce::File& result) override
         {
+            // Without a desktop chooser, JUCE's own box, with the focus in its name box.
+            if (! juce::FileChooser::isPlatformDialogAvailable())
+            {
+                SaveFileChooser ownChooser (title, initial, patterns, warnAboutOverwriting);
+                return ownChooser.runModally (result);
+            }
+
             juce::FileChooser chooser (title, initial, patterns);
 
             if (! chooser.browseForFileToSave (warnAboutOverwriting))

@@ -23,6 +23,11 @@ public:
     /** The stamp of these bytes, as they stand or were written in the file. */
     static FileStamp ofBytes (const void* data, size_t numBytes);
 
+    /** The stamp of what a file holds now. A file larger than the largest document
+        that is opened is stamped by its size and modification time instead of being
+        read; something that is not a readable file gives a stamp that knows nothing. */
+    static FileStamp ofFile (const juce::File& file);
+
     /** What a look at a file finds, compared with a stamp. */
     enum class Comparison
     {
@@ -44,6 +49,12 @@ public:
 
 private:
     bool known = false;
+    bool hashed = true;             // false: too large to read, stamped by its time instead
     juce::int64 size = 0;
     juce::uint64 hash = initialHash;
+    juce::Time modified;
+
+    /** Hashes the file's bytes, reading no more than limit + 1 of them; false when it
+        cannot be opened. */
+    static bool hashFile (const juce::File& file, juce::int64 limit, juce::uint64& hash, juce::int64& numBytes);
 };

@@ -15,6 +15,12 @@
 #endif
 
 //==============================================================================
+int InstanceHandOver::timeLeftMs (juce::uint32 startedAt, juce::uint32 now, int limitMs) noexcept
+{
+    const auto elapsed = now - startedAt;
+    return limitMs > 0 && elapsed < (juce::uint32) limitMs ? limitMs - (int) elapsed : 0;
+}
+
 juce::String InstanceHandOver::Address::describe() const
 {
     return file.isNotEmpty() ? file : "@" + juce::String (abstractName);
@@ -410,11 +416,10 @@ bool InstanceHandOver::send (const juce::File& lockFolder, const juce::String& n
         return false;
 
     // One bound for the whole of it: connecting and every write share the time left.
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) sendTimeLimitMs;
-    const auto timeLeft = [deadline]
+    const auto startedAt = juce::Time::getMillisecondCounter();
+    const auto timeLeft = [startedAt]
     {
-        const auto now = juce::Time::getMillisecondCounter();
-        return now < deadline ? (int) (deadline - now) : 0;
+        return timeLeftMs (startedAt, juce::Time::getMillisecondCounter(), sendTimeLimitMs);
     };
 
     setTimeouts (fd, sendTimeLimitMs);

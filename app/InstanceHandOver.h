@@ -96,6 +96,12 @@ public:
     /** How long a second start may take to reach the listener and write its text, in milliseconds. */
     static constexpr int sendTimeLimitMs = 2000;
 
+    /** The milliseconds left of a time limit that began at one reading of
+        juce::Time::getMillisecondCounter(), at a later reading now; 0 once it has passed.
+        Only the difference of the two readings counts, so the counter wrapping round to
+        0 in between (every 49.7 days) changes nothing. */
+    static int timeLeftMs (juce::uint32 startedAt, juce::uint32 now, int limitMs) noexcept;
+
 private:
     struct Listener;
     std::shared_ptr<Listener> listener;

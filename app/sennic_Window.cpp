@@ -268,15 +268,21 @@ bool sennic_Window::saveDocument (sennicComponent& document)
 
     // Another document of the same file, or another program, may have written it since
     // this document read or wrote it: that is not replaced without asking. A file that
-    // was deleted meanwhile holds nothing to lose and is just written again.
-    if (document.diskStamp.compareWith (file) == FileStamp::Comparison::changed)
+    // was deleted meanwhile holds nothing to lose and is just written again. Overwrite
+    // agrees to replace what the file held while the question was up: when it changed
+    // again before the answer, the question comes again.
+    for (auto onDisk = document.diskStamp.compareWith (file); onDisk == FileStamp::Comparison::changed;)
     {
+        const auto asked = FileStamp::ofFile (file);
+
         switch (askAboutChangedFile (document, file))
         {
             case 1:  break;
             case 2:  return saveDocumentAs (document);
             default: return false;
         }
+
+        onDisk = asked.compareWith (file);
     }
 
     return saveToFile (document, file);

@@ -88,7 +88,8 @@ public:
 
     /** Saves a document to its own file, asking for one when it has none; true on success.
         When the file was changed on the disk since the document read or wrote it, a
-        question offers to overwrite it, to save under another name or to cancel. */
+        question offers to overwrite it, to save under another name or to cancel; when
+        it changes again while the question is up, Overwrite brings the question back. */
     bool saveDocument (sennicComponent& document);
 
     /** The title of the question asked before a save replaces a file that was changed on

@@ -37,7 +37,8 @@ namespace dvplatform
     /** Renames a file over another in one step: the target, when there is one, is
         replaced (a link there is replaced itself, not the file it points to); true on
         success. On Windows a target that another program holds open for a moment (an
-        indexer, a virus scanner) is tried again for up to about a second. */
+        indexer, a virus scanner) is tried again for up to about a second; a read-only
+        target, or one that may not be replaced, fails at once. */
     bool replaceFileWith (const char* source, const char* target);
 
     /** Deletes a file; true on success. */

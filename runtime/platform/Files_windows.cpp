@@ -13,6 +13,57 @@
 */
 namespace dvplatform
 {
+    namespace
+    {
+        enum class Hold { none, held, refused };
+
+        /** Opens a file for deletion, sharing everything: refused as a sharing violation
+            while another program holds it open without sharing deletion, refused otherwise
+            when it may not be deleted at all. */
+        Hold lookForHolder (const std::wstring& path)
+        {
+            const HANDLE handle = ::CreateFileW (path.c_str(), DELETE,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                 nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+
+            if (handle == INVALID_HANDLE_VALUE)
+                return ::GetLastError() == ERROR_SHARING_VIOLATION ? Hold::held : Hold::refused;
+
+            ::CloseHandle (handle);
+            return Hold::none;
+        }
+
+        /** Whether a rename was refused because another program holds the source or the
+            target open for the moment, so that trying again later may succeed. Windows
+            answers ERROR_ACCESS_DENIED both for a file held open without delete sharing
+            and for a target that can never be replaced (read-only, a folder, no
+            permission): the files themselves tell them apart. */
+        bool isHeldByAnother (const std::wstring& source, const std::wstring& target, DWORD error)
+        {
+            if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+                return true;
+
+            if (error != ERROR_ACCESS_DENIED)
+                return false;
+
+            const DWORD attributes = ::GetFileAttributesW (target.c_str());
+            const bool targetExists = attributes != INVALID_FILE_ATTRIBUTES;
+
+            if (targetExists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
+                return false;
+
+            const auto sourceHold = lookForHolder (source);
+            const auto targetHold = targetExists ? lookForHolder (target) : Hold::none;
+
+            if (sourceHold == Hold::held || targetHold == Hold::held)
+                return true;
+
+            // Neither held nor refused: the holder has just let go, and the next attempt
+            // may go through.
+            return sourceHold == Hold::none && targetHold == Hold::none;
+        }
+    }
+
     PathKind getPathKind (const char* path)
     {
         std::wstring widePath;
@@ -86,7 +137,8 @@ namespace dvplatform
 
         // A search indexer or a virus scanner opens a file just written for a moment, and
         // while it holds the target the rename is refused: tried again for up to about a
-        // second before the save counts as failed.
+        // second before the save counts as failed. A refusal that waiting cannot end (a
+        // read-only target, a folder, no permission) fails at once.
         constexpr int attempts = 20;
         constexpr DWORD pauseMs = 50;
 
@@ -98,8 +150,7 @@ namespace dvplatform
 
             const auto error = ::GetLastError();
 
-            if (attempt >= attempts
-                 || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION))
+            if (attempt >= attempts || ! isHeldByAnother (wideSource, wideTarget, error))
                 return false;
 
             ::Sleep (pauseMs);

@@ -4,9 +4,11 @@
 #include "FileStamp.h"
 #include "MyFileReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 //==============================================================================
 // A save never silently replaces what another document of the same file, or another
@@ -256,6 +258,89 @@ TEST_F (ChangedOnDisk, AFileRewrittenByAnotherProgram)
             panel().closeDocumentAsync (doc, false, nullptr);
             pumpMessages();
         }
+    }
+}
+
+TEST_F (ChangedOnDisk, AFileRewrittenAgainWhileTheQuestionIsUpIsAskedAboutAgain)
+{
+    // Overwrite agrees to replace what the file held when the question showed: another
+    // program writing it again before the answer brings the question back.
+    struct Case
+    {
+        const char* what;
+        std::function<void (const juce::File&)> meanwhile;   // while each of the first questions is up
+        int times;                                             // for how many questions
+        std::vector<int> answers;
+        int questions;
+        const char* songHolds;                                 // the third idea left in the file
+    };
+
+    // Each rewrite other bytes: "theirs again" and the number of the question it came under.
+    const auto rewrite = [this] (const char* idea)
+    {
+        return [this, idea] (const juce::File& f) { writeStored (f, idea + juce::String (questionsShown())); };
+    };
+
+    const Case cases[] =
+    {
+        { "rewritten, then overwritten at the second question", rewrite ("theirs again "), 1, { overwrite, overwrite }, 2, "idea three mine" },
+        { "rewritten, then cancelled at the second question",   rewrite ("theirs again "), 1, { overwrite, cancel },    2, "theirs again 1" },
+        { "rewritten, then saved elsewhere at the second",      rewrite ("theirs again "), 1, { overwrite, saveElsewhere }, 2, "theirs again 1" },
+        { "rewritten during two questions",                     rewrite ("theirs again "), 2, { overwrite, overwrite, overwrite }, 3, "idea three mine" },
+        { "the same bytes written again",  [] (const juce::File& f)
+                                           {
+                                               const auto bytes = bytesOf (f);
+                                               f.replaceWithData (bytes.data(), bytes.size());
+                                           },                                    1, { overwrite },            1, "idea three mine" },
+        { "deleted",                       [] (const juce::File& f) { f.deleteFile(); }, 1, { overwrite },       1, "idea three mine" },
+        { "left alone",                    {},                                   0, { overwrite },            1, "idea three mine" },
+        { "left alone, cancelled",         {},                                   0, { cancel },               1, "theirs" },
+    };
+
+    int round = 0;
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ++round;
+        const auto song = writeStored (home.getFolder().getChildFile ("again" + juce::String (round) + ".sennic"), "idea three");
+        const auto elsewhere = home.getFolder().getChildFile ("again-elsewhere" + juce::String (round) + ".sennic");
+        dialogs.shown.clear();
+        dialogs.threeButtonAnswers.assign (c.answers.begin(), c.answers.end());
+        dialogs.whileThreeButtonUp.clear();
+
+        auto* doc = open (song);
+        ASSERT_NE (doc, nullptr);
+        writeStored (song, "theirs");
+
+        if (std::count (c.answers.begin(), c.answers.end(), (int) saveElsewhere) > 0)
+            dialogs.fileAnswers.push_back (elsewhere);
+
+        for (int i = 0; i < c.times; ++i)
+            dialogs.whileThreeButtonUp.push_back ([&] { c.meanwhile (song); });
+
+        typeAndSave (*doc, " mine");
+        EXPECT_EQ (questionsShown(), c.questions);
+        EXPECT_EQ (song.existsAsFile() ? thirdIdeaIn (song) : "<deleted>", c.songHolds);
+
+        const bool savedElsewhere = elsewhere.existsAsFile();
+        EXPECT_EQ (savedElsewhere, c.answers[(size_t) c.questions - 1] == saveElsewhere);
+
+        if (savedElsewhere)
+            EXPECT_EQ (thirdIdeaIn (elsewhere), "idea three mine");
+
+        EXPECT_EQ (doc->hasChangedSinceSaved(), c.answers[(size_t) c.questions - 1] == cancel);
+
+        // What was written is the document's own now: the next save asks nothing.
+        if (! doc->hasChangedSinceSaved())
+        {
+            typeAndSave (*doc, "!");
+            EXPECT_EQ (questionsShown(), c.questions);
+        }
+
+        doc->setChangedFlag (false);
+        panel().closeDocumentAsync (doc, false, nullptr);
+        pumpMessages();
     }
 }
 

@@ -229,3 +229,28 @@ TEST (InstanceLock, ALockFileThatIsNotOursIsLeftAlone)
     InstanceLock lock ("Sennic", place.folder);
     EXPECT_FALSE (lock.isHeld());
 }
+
+//==============================================================================
+TEST (InstanceHandOver, TheSendBoundSurvivesTheMillisecondCounterWrapping)
+{
+    // getMillisecondCounter() wraps round to 0 every 49.7 days: a second start begun
+    // just before that still has its whole time to reach the listener.
+    const int limit = InstanceHandOver::sendTimeLimitMs;
+
+    const struct { juce::uint32 startedAt; juce::uint32 elapsed; int left; } cases[] =
+    {
+        { 1000u,        0u,                  limit },
+        { 1000u,        500u,                limit - 500 },
+        { 1000u,        (juce::uint32) limit, 0 },
+        { 0xffffff00u,  0u,                  limit },         // the limit ends after the wrap
+        { 0xffffff00u,  0x100u,              limit - 0x100 }, // now just past 0
+        { 0xffffff00u,  0x101u,              limit - 0x101 },
+        { 0xfffffffeu,  (juce::uint32) limit - 1u, 1 },
+        { 0xfffffffeu,  (juce::uint32) limit, 0 },
+        { 0xfffff000u,  0xffff0000u,         0 },             // long past: never time left again
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (InstanceHandOver::timeLeftMs (c.startedAt, c.startedAt + c.elapsed, limit), c.left)
+            << "started at " << c.startedAt << ", " << c.elapsed << " ms later";
+}

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Clipboard.h"
 #include "platform/Files.h"
 #include "platform/Windows_windows.h"
 #include <shellapi.h>
@@ -114,6 +115,75 @@ namespace
         DWORD written = 0;
         ::WriteFile (h, content.data(), static_cast<DWORD> (content.size()), &written, nullptr);
         ::CloseHandle (h);
+    }
+
+    /** Another program's window holding the clipboard open for the life of this object. */
+    class ClipboardHeldElsewhere
+    {
+    public:
+        ClipboardHeldElsewhere()
+            : holder ([this]
+              {
+                  HWND window = ::CreateWindowExW (0, L"STATIC", L"holder", 0, 0, 0, 0, 0,
+                                                   HWND_MESSAGE, nullptr, nullptr, nullptr);
+                  const bool opened = window != nullptr && ::OpenClipboard (window) != 0;
+                  stage = opened ? 1 : -1;
+
+                  while (stage == 1)
+                      ::Sleep (1);
+
+                  if (opened)
+                      ::CloseClipboard();
+
+                  if (window != nullptr)
+                      ::DestroyWindow (window);
+              })
+        {
+            while (stage == 0)
+                ::Sleep (1);
+        }
+
+        ~ClipboardHeldElsewhere()
+        {
+            if (stage == 1)
+                stage = 2;
+
+            holder.join();
+        }
+
+        bool isHeld() const     { return stage == 1; }
+
+    private:
+        std::atomic<int> stage { 0 };
+        std::thread holder;
+    };
+
+    /** Puts UTF-16 text on the clipboard as CF_UNICODETEXT, the way JUCE's copy does. */
+    bool putUnicodeText (const std::wstring& text)
+    {
+        if (! ::OpenClipboard (nullptr))
+            return false;
+
+        ::EmptyClipboard();
+        const auto numUnits = text.size() + 1;
+        HGLOBAL block = ::GlobalAlloc (GMEM_MOVEABLE, numUnits * sizeof (wchar_t));
+        bool put = false;
+
+        if (block != nullptr)
+        {
+            if (auto* units = static_cast<wchar_t*> (::GlobalLock (block)))
+            {
+                std::memcpy (units, text.c_str(), numUnits * sizeof (wchar_t));
+                ::GlobalUnlock (block);
+                put = ::SetClipboardData (CF_UNICODETEXT, block) != nullptr;
+            }
+
+            if (! put)
+                ::GlobalFree (block);
+        }
+
+        ::CloseClipboard();
+        return put;
     }
 
     std::string readFile (const std::string& path)
@@ -232,6 +302,41 @@ TEST (WindowsClipboard, HeldOpenElsewhereAnswersMinusOne)
     holder.join();
 
     EXPECT_EQ (readClipboardText(), std::string ("before", 7));
+}
+
+TEST (WindowsClipboard, TellsWhetherATextReachedTheClipboard)
+{
+    const std::string text = "caf\xc3\xa9 \xe2\x80\x94 one\ntwo";
+    const std::wstring onClipboard = wide (text);
+
+    const struct { const char* name; std::wstring put; bool holds; } cases[] =
+    {
+        { "the text",                    onClipboard,                 true },
+        { "a longer text",               onClipboard + L"!",          false },
+        { "a shorter text",              onClipboard.substr (0, 4),   false },
+        { "another text of that length", std::wstring (onClipboard.size(), L'x'), false },
+        { "no text",                     std::wstring(),              false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (putUnicodeText (c.put));
+        EXPECT_EQ (dvplatform::clipboardHoldsText (text.data(), text.size()), c.holds);
+    }
+
+    // Bytes that are not UTF-8 are never on the clipboard.
+    ASSERT_TRUE (putUnicodeText (L"\xfffd"));
+    EXPECT_FALSE (dvplatform::clipboardHoldsText ("\xff", 1));
+
+    // Held open by another program: it cannot be looked at, so the text is not known to be there.
+    ASSERT_TRUE (putUnicodeText (onClipboard));
+    {
+        ClipboardHeldElsewhere held;
+        ASSERT_TRUE (held.isHeld()) << "the other thread could not open the clipboard";
+        EXPECT_FALSE (dvplatform::clipboardHoldsText (text.data(), text.size()));
+    }
+    EXPECT_TRUE (dvplatform::clipboardHoldsText (text.data(), text.size()));
 }
 
 //==============================================================================
@@ -395,4 +500,101 @@ TEST (WindowsFiles, ARenameWaitsBrieflyForATargetHeldOpenElsewhere)
     releaser.join();
     EXPECT_EQ (readFile (target), "new");
     EXPECT_FALSE (isPlainFile (fresh));
+}
+
+TEST (WindowsFiles, ARenameThatWaitingCannotHelpFailsAtOnce)
+{
+    // Refused for good, not held by another program: no second of retries before the failure.
+    struct Target
+    {
+        const char* what;
+        void (*make) (const std::string& path);
+    };
+
+    const auto removeTarget = [] (const std::string& p)
+    {
+        ::SetFileAttributesW (wide (p).c_str(), FILE_ATTRIBUTE_NORMAL);
+
+        if (! ::DeleteFileW (wide (p).c_str()))
+            ::RemoveDirectoryW (wide (p).c_str());
+    };
+
+    const Target targets[] =
+    {
+        { "a read-only file",
+          [] (const std::string& p) { writeFile (p, "old"); ::SetFileAttributesW (wide (p).c_str(), FILE_ATTRIBUTE_READONLY); } },
+        { "a folder",
+          [] (const std::string& p) { ::CreateDirectoryW (wide (p).c_str(), nullptr); } },
+    };
+
+    TempFolder temp;
+    int tried = 0;
+
+    for (const auto& t : targets)
+    {
+        SCOPED_TRACE (t.what);
+        const auto target = temp / "song.sennic";
+        const auto fresh = temp / "song.sennic.tmp";
+        t.make (target);
+        writeFile (fresh, "new");
+
+        const auto before = ::GetFileAttributesW (wide (target).c_str());
+
+        if (::MoveFileExW (wide (fresh).c_str(), wide (target).c_str(), MOVEFILE_REPLACE_EXISTING) != 0)
+        {
+            // This system renames over it (Wine over a read-only file): nothing to refuse.
+            removeTarget (target);
+            continue;
+        }
+
+        ++tried;
+        const auto start = ::GetTickCount64();
+        EXPECT_FALSE (dvplatform::replaceFileWith (fresh.c_str(), target.c_str()));
+        const auto took = ::GetTickCount64() - start;
+
+        // Retries would take 19 pauses of 50 ms, 950 ms at the least.
+        EXPECT_LT (took, 900u);
+        EXPECT_EQ (::GetFileAttributesW (wide (target).c_str()), before) << "the target stays as it was";
+        EXPECT_EQ (readFile (fresh), "new");
+
+        removeTarget (target);
+        ::DeleteFileW (wide (fresh).c_str());
+    }
+
+    if (tried == 0)
+        GTEST_SKIP() << "this system renames over every one of these targets";
+}
+
+TEST (WindowsFiles, ARenameWaitsBrieflyForASourceHeldOpenElsewhere)
+{
+    // A virus scanner reads the file just written before it is renamed into place.
+    TempFolder temp;
+    const auto fresh = temp / "song.sennic.tmp";
+    writeFile (fresh, "new");
+
+    for (const bool targetExists : { false, true })
+    {
+        SCOPED_TRACE (targetExists ? "over an existing file" : "to a new name");
+        const auto target = temp / (targetExists ? "old.sennic" : "new.sennic");
+
+        if (targetExists)
+            writeFile (target, "old");
+
+        HANDLE held = ::CreateFileW (wide (fresh).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE (held, INVALID_HANDLE_VALUE);
+
+        if (::MoveFileExW (wide (fresh).c_str(), wide (target).c_str(), MOVEFILE_REPLACE_EXISTING) != 0)
+        {
+            ::CloseHandle (held);
+            GTEST_SKIP() << "this system renames a file that is held open: nothing to wait for";
+        }
+
+        std::thread releaser ([held] { ::Sleep (200); ::CloseHandle (held); });
+        EXPECT_TRUE (dvplatform::replaceFileWith (fresh.c_str(), target.c_str()));
+        releaser.join();
+        EXPECT_EQ (readFile (target), "new");
+
+        // The file is written again for the next round.
+        writeFile (fresh, "new");
+    }
 }

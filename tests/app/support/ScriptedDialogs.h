@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 //==============================================================================
@@ -29,6 +30,10 @@ public:
     std::deque<int> yesNoCancelAnswers;
     std::deque<int> threeButtonAnswers;      // 1 first, 2 second, 0 cancel (the answer when empty)
     std::deque<juce::File> fileAnswers;      // a default-constructed File means "cancelled"
+
+    /** Run while a three-button question is up, before it is answered, one a question
+        (nothing when the queue is empty): what the user or another program does meanwhile. */
+    std::deque<std::function<void()>> whileThreeButtonUp;
 
     void showMessageBox (juce::MessageBoxIconType, const juce::String& title, const juce::String& message) override
     {
@@ -57,6 +62,10 @@ public:
                             const juce::String&, const juce::String&, const juce::String&) override
     {
         shown.push_back ({ "threebutton", title, message });
+
+        if (auto meanwhile = pop (whileThreeButtonUp, std::function<void()>()))
+            meanwhile();
+
         return pop (threeButtonAnswers, 0);
     }
 
