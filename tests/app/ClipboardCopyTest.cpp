@@ -367,20 +367,54 @@ namespace
             XFlush (display);
         }
 
+        /*  Lets this process's message loop run until the condition holds, with a bound.
+            JUCE reads its X connection when something new arrives there: an event that one
+            of its own round trips outside its event loop's callback took in (painting does)
+            waits for the next. A desktop sends something all the time; here an event that
+            JUCE drops (a ClientMessage to its message window) is sent every 250 ms. */
+        template <typename Condition>
+        bool pumpUntilNudging (Condition condition, int limitMs = 20000)
+        {
+            auto nudgedAt = juce::Time::getMillisecondCounter();
+
+            return pumpUntil ([&]
+            {
+                if (juce::Time::getMillisecondCounter() - nudgedAt >= 250)
+                {
+                    XEvent nudge {};
+                    nudge.xclient.type = ClientMessage;
+                    nudge.xclient.window = (Window) juce::juce_messageWindowHandle;
+                    nudge.xclient.message_type = atom ("SENNIC_TEST_NUDGE");
+                    nudge.xclient.format = 32;
+                    XSendEvent (display, (Window) juce::juce_messageWindowHandle, False, NoEventMask, &nudge);
+                    XFlush (display);
+                    nudgedAt = juce::Time::getMillisecondCounter();
+                }
+
+                return condition();
+            }, limitMs);
+        }
+
     private:
         Display* display = nullptr;
         Window window = 0;
         Atom property = 0;
 
+        int barriers = 0;
+
+        /*  A request to this client's own window, answered once the owner has handled every
+            request before it. */
         bool waitForEarlierRequests()
         {
             const auto targets = atom ("TARGETS");
-            XConvertSelection (display, atom ("CLIPBOARD"), targets, atom ("SENNIC_TEST_LATER"), window, CurrentTime);
+            const auto barrier = atom (("SENNIC_TEST_LATER_" + std::to_string (++barriers)).c_str());
+            XConvertSelection (display, atom ("CLIPBOARD"), targets, barrier, window, CurrentTime);
             XFlush (display);
 
             XEvent event {};
-            return pumpUntil ([&] { return XCheckTypedWindowEvent (display, window, SelectionNotify, &event)
-                                             && event.xselection.target == targets; });
+            return pumpUntilNudging ([&] { return XCheckTypedWindowEvent (display, window, SelectionNotify, &event)
+                                                    && event.xselection.target == targets
+                                                    && event.xselection.property == barrier; });
         }
 
         /** The property's bytes; false when the window has none. */
@@ -423,7 +457,7 @@ namespace
             {
                 XEvent event {};
 
-                if (! pumpUntil ([&] { return XCheckTypedWindowEvent (display, requestor, PropertyNotify, &event)
+                if (! pumpUntilNudging ([&] { return XCheckTypedWindowEvent (display, requestor, PropertyNotify, &event)
                                                 && event.xproperty.atom == property
                                                 && event.xproperty.state == PropertyNewValue; }))
                     return false;
@@ -874,7 +908,7 @@ TEST (ClipboardCopy, ARequestNamingTheRootOrAWindowOfThisProgramLeavesItsEventsA
         // the program's window still takes keys and clicks
         const auto sent = juce::Time::getMillisecondCounterHiRes();
         foreign.pressKeyAndClick (own.nativeWindow());
-        EXPECT_TRUE (pumpUntil ([&] { return own.keys > 0 && own.clicks > 0; }, 5000))
+        EXPECT_TRUE (foreign.pumpUntilNudging ([&] { return own.keys > 0 && own.clicks > 0; }, 5000))
             << "keys " << own.keys << ", clicks " << own.clicks;
         std::cout << c.name << ": a key and a click handled "
                   << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - sent) << " ms after they were sent" << std::endl;
