@@ -72,7 +72,11 @@ named_in_request "the root window" root
 
 # Ordinary programs still get the copy whole, in parts.
 answer=$(SELECTION_REQUESTOR_OUT=$HOME/taken.txt "$REQUESTOR" own --seconds 30)
-[ "$answer" = "parts $(wc -c <"$lyrics")" ] || fail "a requestor of its own window got '$answer' for $(wc -c <"$lyrics") bytes"
+case "$answer" in
+    "parts $(wc -c <"$lyrics")") ;;
+    whole*) fail "the copy went whole: this server takes it in one request (run under SENNIC_XVFB_ARGS=\"-maxbigreqsize 1\")" ;;
+    *) fail "a requestor of its own window got '$answer' for $(wc -c <"$lyrics") bytes" ;;
+esac
 cmp -s "$HOME/taken.txt" "$lyrics" || fail "a requestor of its own window did not get the text byte for byte"
 timeout 30 xclip -o -selection clipboard >"$HOME/copied.txt" 2>/dev/null
 cmp -s "$HOME/copied.txt" "$lyrics" || fail "xclip -o read $(wc -c <"$HOME/copied.txt") bytes, not the copy"
