@@ -72,6 +72,13 @@
 #    server's request size and in parts (INCR) beyond, one transfer per requestor served
 #    from the event loop, a vanished requestor dropped at once and a stalled one after
 #    5 s (JUCE answered nothing for a text of 1,000,000 bytes or more);
+#  - makes a transfer in parts only to another program's window, adding to what the
+#    program selected there and giving exactly that back afterwards; a request naming
+#    the root window or a window of the program's own is refused when it needs parts
+#    (selecting input there took the keys and clicks of the program's own window, or
+#    the message window's notices of a paste in parts);
+#  - answers STRING in Latin-1, refusing a text that does not fit it (JUCE sent UTF-8),
+#    and lists and answers TIMESTAMP, the server time the selections were taken at;
 #  - sets juce_clipboardCopyFailed when the X server did not make the program the
 #    clipboard's owner, so that a Cut can keep its text.
 

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Runs a command under a private Xvfb server of its own and stops the server afterwards.
 # Usage: with-xvfb.sh COMMAND [ARG ...]   (the command's exit code is returned)
+# SENNIC_XVFB_ARGS adds arguments for the server (a scenario that needs a small request
+# limit is given "-maxbigreqsize 1" so).
 set -u
 
 fifo_dir=$(mktemp -d)
 trap 'rm -rf "$fifo_dir"' EXIT
 mkfifo "$fifo_dir/display"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo_dir/display" 2>"$fifo_dir/xvfb.log" &
+# shellcheck disable=SC2086  # (the added arguments are split into words on purpose)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset ${SENNIC_XVFB_ARGS:-} 3>"$fifo_dir/display" 2>"$fifo_dir/xvfb.log" &
 xvfb_pid=$!
 
 display_number=""
