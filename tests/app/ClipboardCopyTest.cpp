@@ -7,6 +7,7 @@
 #include "JuceX11Display.h"
 
 #include "ClipboardCopy.h"
+#include "ClipboardRead.h"
 #include "ClipboardText.h"
 #include "MyFileReader.h"
 #include "SimpleTextListBox.h"
@@ -31,7 +32,6 @@ namespace juce
 {
     // The program's copy of JUCE's X11 clipboard (cmake/patches).
     extern size_t juce_clipboardLargestSelectionProperty;
-    extern bool juce_clipboardReadTimedOut;
 
     // The window that owns the selections and receives the texts of pastes.
     extern ::Window juce_messageWindowHandle;
@@ -560,8 +560,8 @@ namespace
             return false;
         }
 
-        const auto pasted = juce::SystemClipboard::getTextFromClipboard();
-        return pasted == juce::String (text) && ! juce::juce_clipboardReadTimedOut;
+        const auto pasted = ClipboardRead::read();
+        return pasted.outcome == ClipboardRead::Outcome::read && pasted.text == juce::String (text);
     }
 }
 
