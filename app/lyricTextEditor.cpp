@@ -3,9 +3,9 @@
 #include "EventLog.h"
 #include "ClipboardCopy.h"
 #include "LookUpMenu.h"
+#include "PaneEditing.h"
 #include "PaneText.h"
 #include "WebLookup.h"
-#include "searchableTextEditor.h"
 
 #include "DvStringJuce.h"
 #include "Sennic.h"
@@ -331,3 +331,7 @@ void lyricTextEditor::toggleClickedLock()
     setFont (plainFont());
     EventLog::add (clickedCell->locked == 1 ? "word locked" : "word unlocked", dvStringToJuceString (clickedCell->word));
 }
+
+//==============================================================================
+void attachTextListener (lyricTextEditor* editor)   { editor->addListener (editor); }
+void detachTextListener (lyricTextEditor* editor)   { editor->removeListener (editor); }

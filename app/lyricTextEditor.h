@@ -87,3 +87,10 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (lyricTextEditor)
 };
+
+//==============================================================================
+/** Makes the cut-up pane report its own text changes to its document. */
+void attachTextListener (lyricTextEditor* editor);
+
+/** Stops the cut-up pane reporting its own text changes. */
+void detachTextListener (lyricTextEditor* editor);

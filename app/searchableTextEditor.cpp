@@ -1,12 +1,11 @@
 #include "searchableTextEditor.h"
-#include "lyricTextEditor.h"
 #include "sennicComponent.h"
 #include "Dialogs.h"
 #include "EventLog.h"
 #include "ClipboardCopy.h"
-#include "ClipboardRead.h"
 #include "LookUpMenu.h"
 #include "MyFileReader.h"
+#include "PaneEditing.h"
 #include "PaneText.h"
 #include "WebAddresses.h"
 #include "WebLookup.h"
@@ -19,28 +18,6 @@
 
 namespace
 {
-    /** The size in UTF-8 bytes of the pane's text once a paste has replaced its selection. */
-    std::int64_t textBytesAfterPaste (const juce::TextEditor& pane, const juce::String& clip)
-    {
-        const auto clipBytes = (std::int64_t) clip.getNumBytesAsUTF8();
-
-        // a character takes at most 4 bytes: most pastes need no look at the pane's text
-        if (clipBytes + 4 * (std::int64_t) pane.getTotalNumChars() <= largestEditableFileSize)
-            return clipBytes;
-
-        return clipBytes + (std::int64_t) pane.getText().getNumBytesAsUTF8()
-                 - (std::int64_t) pane.getHighlightedText().getNumBytesAsUTF8();
-    }
-
-    /** Tells the writer that a paste was not taken, and why. */
-    void showPasteRefusedBox (const juce::String& why)
-    {
-        EventLog::add ("paste refused");
-        DialogPresenter::get().showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                    "Paste not taken",
-                                                    why + " Nothing was pasted.");
-    }
-
     enum MenuItems
     {
         thesaurusItem = 1,      // dictionary 2 and search 3 follow (LookUpMenu)
@@ -108,86 +85,15 @@ void searchableTextEditor::insertTextAtCaret (const juce::String& textToInsert)
     insertProperTextAtCaret (*this, textToInsert);
 }
 
-void insertProperTextAtCaret (juce::TextEditor& pane, const juce::String& textToInsert)
-{
-    const auto text = PaneText::forInsert (pane, textToInsert);
-
-    // (an empty text deletes the selection, as cut and the delete keys do; a typed half
-    // held back leaves nothing to insert yet)
-    if (text.isEmpty() && textToInsert.isNotEmpty())
-        return;
-
-    pane.juce::TextEditor::insertTextAtCaret (text);
-}
-
 bool searchableTextEditor::keyPressed (const juce::KeyPress& key)
 {
     return handlePaneClipboardKey (*this, key, [this] { pasteIdeaText(); }) || juce::TextEditor::keyPressed (key);
-}
-
-bool handlePaneClipboardKey (juce::TextEditor& pane, const juce::KeyPress& key, const std::function<void()>& paste)
-{
-    if (ClipboardCopy::keyPressed (pane, key))
-        return true;
-
-    // (a read-only pane leaves these keys to TextEditor, which passes them on)
-    const auto isPasteKey = key == juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0)
-                             || key == juce::KeyPress (juce::KeyPress::insertKey, juce::ModifierKeys::shiftModifier, 0);
-
-    if (! isPasteKey || pane.isReadOnly())
-        return false;
-
-    paste();
-    return true;
 }
 
 void searchableTextEditor::pasteIdeaText()
 {
     newTransaction();
     pasteClipboardText (*this, "an idea pane");
-}
-
-void pasteClipboardText (juce::TextEditor& pane, const juce::String& paneName)
-{
-    if (pane.isReadOnly())
-        return;
-
-    EventLog::add ("paste", pane.getName());
-    const auto read = ClipboardRead::read();
-
-    if (read.outcome != ClipboardRead::Outcome::read)
-    {
-        showPasteRefusedBox (ClipboardRead::whyNothing (read.outcome, paneName + " holds ("
-                                                          + juce::File::descriptionOfSizeInBytes (largestEditableFileSize) + ")."));
-        return;
-    }
-
-    const auto& clip = read.text;
-
-    if (clip.isEmpty())
-    {
-        EventLog::add ("paste taken", "0");
-        return;
-    }
-
-    const auto paneBytes = textBytesAfterPaste (pane, clip);
-
-    if (paneBytes > largestEditableFileSize)
-    {
-        const auto clipBytes = (juce::int64) clip.getNumBytesAsUTF8();
-        const auto size = juce::File::descriptionOfSizeInBytes (clipBytes);
-        const auto limit = juce::File::descriptionOfSizeInBytes (largestEditableFileSize);
-
-        showPasteRefusedBox (paneBytes == clipBytes
-                               ? "The clipboard holds " + size + " of text, more than " + paneName + " holds ("
-                                   + limit + ")."
-                               : "The clipboard holds " + size + " of text: with the text already in this pane, "
-                                   "that is more than " + paneName + " holds (" + limit + ").");
-        return;
-    }
-
-    pane.insertTextAtCaret (clip);
-    EventLog::add ("paste taken", juce::String (clip.length()));
 }
 
 void searchableTextEditor::setText (const juce::String& newText, bool sendTextChangeMessage)
@@ -295,9 +201,7 @@ void searchableTextEditor::loadIdeaFromFile()
 
 //==============================================================================
 void attachTextListener (searchableTextEditor* editor)   { editor->addListener (editor); }
-void attachTextListener (lyricTextEditor* editor)        { editor->addListener (editor); }
 void detachTextListener (searchableTextEditor* editor)   { editor->removeListener (editor); }
-void detachTextListener (lyricTextEditor* editor)        { editor->removeListener (editor); }
 
 void exportIdea (juce::TextEditor* editor)
 {

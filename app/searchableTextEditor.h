@@ -2,10 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
-
 class sennicComponent;
-class lyricTextEditor;
 
 //==============================================================================
 /**
@@ -74,30 +71,9 @@ private:
 //==============================================================================
 /** Makes an editor report its own text changes to its document. */
 void attachTextListener (searchableTextEditor* editor);
-/** Makes an editor report its own text changes to its document. */
-void attachTextListener (lyricTextEditor* editor);
 
 /** Stops an editor reporting its own text changes. */
 void detachTextListener (searchableTextEditor* editor);
-/** Stops an editor reporting its own text changes. */
-void detachTextListener (lyricTextEditor* editor);
-
-/** Inserts the clipboard's text at a pane's caret as the idea panes take a paste. A text
-    that would make the pane's text larger than a file Sennic opens is refused with a box
-    that says why, naming the pane ("an idea pane", "the cut-up pane"), and so is a text
-    too large to be read from the clipboard at all or one that the program holding the
-    clipboard did not hand over in time. A read-only pane takes nothing. The pane starts the paste's
-    undo step itself (TextEditor::newTransaction) before calling this. */
-void pasteClipboardText (juce::TextEditor& pane, const juce::String& paneName);
-
-/** What both kinds of pane do with a key before TextEditor sees it: copies and cuts go
-    through ClipboardCopy, and Ctrl+V and Shift+Insert call paste (the pane's own paste, as
-    one undo step) unless the pane is read-only. True when the key was taken. */
-bool handlePaneClipboardKey (juce::TextEditor& pane, const juce::KeyPress& key, const std::function<void()>& paste);
-
-/** Inserts at a pane's caret as TextEditor does, the text made proper Unicode first
-    (PaneText::forInsert); a typed high half held back inserts nothing yet. */
-void insertProperTextAtCaret (juce::TextEditor& pane, const juce::String& textToInsert);
 
 /** Copies an editor's text to the clipboard and reports the outcome in a box. */
 void exportIdea (juce::TextEditor* editor);
