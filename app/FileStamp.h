@@ -40,7 +40,8 @@ public:
         read; one of the same size is read once, in pieces. */
     Comparison compareWith (const juce::File& file) const;
 
-    /** The 64-bit FNV-1a hash of the bytes, continuing from a hash so far. */
+    /** The 64-bit FNV-1a hash of the bytes, continuing from a hash so far. (The instance
+        hand-over names a socket by it too.) */
     static juce::uint64 hashBytes (const void* data, size_t numBytes,
                                    juce::uint64 hashSoFar = initialHash) noexcept;
 

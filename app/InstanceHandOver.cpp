@@ -1,4 +1,5 @@
 #include "InstanceHandOver.h"
+#include "FileStamp.h"
 
 #include "DvString.h"
 #include "DvStringJuce.h"
@@ -54,18 +55,6 @@ namespace
 
         std::memcpy (address.sun_path + 1, where.abstractName.data(), length);
         return (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + length);
-    }
-
-    /** 64-bit FNV-1a of some bytes, continuing from a previous hash. */
-    juce::uint64 hashBytes (const void* data, size_t size, juce::uint64 hash = 14695981039346656037ull)
-    {
-        for (size_t i = 0; i < size; ++i)
-        {
-            hash ^= static_cast<const unsigned char*> (data)[i];
-            hash *= 1099511628211ull;
-        }
-
-        return hash;
     }
 
     juce::String errorText (int error)
@@ -393,9 +382,9 @@ InstanceHandOver::Address InstanceHandOver::getAddress (const juce::File& lockFo
 
     // Too long for a socket address. The folder's identity goes into the name with its
     // path, so that two folders of one path in two mount namespaces stay apart.
-    auto hash = hashBytes (folderPath.toRawUTF8(), folderPath.getNumBytesAsUTF8());
+    auto hash = FileStamp::hashBytes (folderPath.toRawUTF8(), folderPath.getNumBytesAsUTF8());
     const juce::uint64 identity[] = { (juce::uint64) info.st_dev, (juce::uint64) info.st_ino };
-    hash = hashBytes (identity, sizeof (identity), hash);
+    hash = FileStamp::hashBytes (identity, sizeof (identity), hash);
 
     address.abstractName = ("sennic-hand-over-" + name + "-" + juce::String ((juce::int64) ::geteuid())
                               + "-" + juce::String::toHexString ((juce::int64) hash).paddedLeft ('0', 16)).toStdString();

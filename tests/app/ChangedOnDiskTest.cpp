@@ -395,3 +395,22 @@ TEST (FileStamp, ComparesBytesNotTimes)
     file.deleteRecursively();
     EXPECT_EQ (stamp.compareWith (file), FileStamp::Comparison::missing);
 }
+
+TEST (FileStamp, HashesAsFnv1a)
+{
+    // The published 64-bit FNV-1a values. The instance hand-over names the socket of a
+    // lock folder with a long path by this hash too: another build of the program must
+    // come to the same name to find a running one.
+    const struct { std::string bytes; juce::uint64 expected; } cases[] =
+    {
+        { "",       0xcbf29ce484222325ull },
+        { "a",      0xaf63dc4c8601ec8cull },
+        { "foobar", 0x85944171f73967e8ull },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (FileStamp::hashBytes (c.bytes.data(), c.bytes.size()), c.expected) << c.bytes;
+
+    const auto foo = FileStamp::hashBytes ("foo", 3);
+    EXPECT_EQ (FileStamp::hashBytes ("bar", 3, foo), 0x85944171f73967e8ull) << "continued from a hash so far";
+}
