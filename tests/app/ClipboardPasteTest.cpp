@@ -697,6 +697,20 @@ TEST (ClipboardPaste, APasteReadsBytesByTheRuleTextFilesAreReadBy)
         { "above U+10FFFF",                         "\xf4\x90\x80\x80",               r + r + r + r },
         { "bytes FF FE",                            "\xff\xfe!",                      r + r + "!" },
         { "a NUL ends the text",                    std::string ("ab\0cd", 5),       "ab" },
+
+        // the edges of each lead byte's range, where the two readers' checks could part
+        { "the first and last of two bytes",        "\xc2\x80\xdf\xbf",                "\xc2\x80\xdf\xbf" },
+        { "the first of three bytes, and a euro",   "\xe0\xa0\x80\xe2\x82\xac",        "\xe0\xa0\x80\xe2\x82\xac" },
+        { "the last before the halves, and after",  "\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf", "\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf" },
+        { "the first and last of four bytes",       "\xf0\x90\x80\x80\xf3\xbf\xbf\xbf\xf4\x8f\xbf\xbf",
+                                                    "\xf0\x90\x80\x80\xf3\xbf\xbf\xbf\xf4\x8f\xbf\xbf" },
+        { "overlong just below each length",        "\xc1\xbf\xe0\x9f\xbf\xf0\x8f\xbf\xbf", r + r + r + r + r + r + r + r + r },
+        { "a lead byte above F4",                   "\xf5\x80\x80\x80",               r + r + r + r },
+        { "continuation bytes alone",               "\x80\xbf",                       r + r },
+        { "a high half before another high half",   "\xed\xa0\xb4\xed\xa0\xb4",       r + r },
+        { "a high half before a legal ED sequence", "\xed\xa0\xb4\xed\x9f\xbf",       r + "\xed\x9f\xbf" },
+        { "legal sequences after a bad byte",       "\xff" "caf\xc3\xa9 \xe2\x82\xac " + music, r + "caf\xc3\xa9 \xe2\x82\xac " + music },
+        { "a NUL after a bad byte ends the text",   std::string ("\xff" "a\0b", 4),   r + "a" },
     };
 
     for (const auto& c : cases)
