@@ -123,7 +123,7 @@ cmake -S "$root" -B "$build_dir" -G Ninja \
     -DSENNIC_BUILD_TESTS=ON \
     -DSENNIC_BUILD_BENCH=OFF \
     -DGTest_DIR="$prefix/lib/cmake/GTest" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v wine)" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine-exec.sh" \
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >"$deps/configure-sennic.log" 2>&1 \
     || { cat "$deps/configure-sennic.log"; exit 1; }
 

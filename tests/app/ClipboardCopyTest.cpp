@@ -23,7 +23,7 @@
 #include <vector>
 
 // Last: Xlib's macros (None, Bool, KeyPress...) must not reach JUCE's headers.
-#include <X11/Xlib.h>
+#include "support/ClipboardOwners.h"
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
 #undef KeyPress
@@ -516,35 +516,6 @@ namespace
         }
 
         int keys = 0, clicks = 0;
-    };
-
-    //==============================================================================
-    /** The e2e tools' clipboard owner, holding the clipboard until this ends. */
-    class SelectionOwner
-    {
-    public:
-        explicit SelectionOwner (juce::StringArray args)
-        {
-            args.insert (0, SENNIC_SELECTION_OWNER_PATH);
-            args.addArray ({ "--seconds", "60" });
-
-            if (! process.start (args, juce::ChildProcess::wantStdOut))
-                return;
-
-            // it prints this once it holds its selections (or ends, when it cannot)
-            char line[7] = {};
-            owning = process.readProcessOutput (line, 7) == 7 && std::string (line, 7) == "owning\n";
-        }
-
-        ~SelectionOwner()
-        {
-            process.kill();
-        }
-
-        bool owning = false;
-
-    private:
-        juce::ChildProcess process;
     };
 
     /** True when a paste of a text that another program hands over in parts arrives whole. */

@@ -881,6 +881,25 @@ sennic_prefs_file() {
 }
 
 #------------------------------------------------------------------------------
+# e2e_make_lines FILE BYTES SEED [LAST]: at least BYTES bytes of short lines of common words
+# without blank lines (an import keeps every byte of them), then LAST, when given, after
+# the last line feed (the same text for the same seed).
+e2e_make_lines() {
+    python3 - "$1" "$2" "$3" "${4:-}" <<'PY'
+import random, sys
+words = ("rain falls on the town tonight and I remember how we danced under golden "
+         "lights again my heart sings along the moonlit road").split()
+rng = random.Random (int (sys.argv[3]))
+out, size = [], 0
+while size < int (sys.argv[2]):
+    text = " ".join (rng.choice (words) for _ in range (rng.randint (4, 9)))
+    out.append (text)
+    size += len (text) + 1
+open (sys.argv[1], "w").write ("\n".join (out) + "\n" + sys.argv[4])
+PY
+}
+
+#------------------------------------------------------------------------------
 # e2e_make_lyrics FILE KB SEED: a lyric-like text of about KB kilobytes: short lines of
 # common words, a blank line between verses (the same text for the same seed).
 e2e_make_lyrics() {

@@ -25,18 +25,7 @@ PARTS_HEX=$(printf '%s' "$PARTS_TEXT" | od -An -tx1 | tr -d ' \n')
 
 # short lines of common words without blank lines, so that the import keeps every byte
 lyrics=$HOME/lyrics.txt
-python3 - "$lyrics" 5000000 <<'PY'
-import random, sys
-words = ("rain falls on the town tonight and I remember how we danced under golden "
-         "lights again my heart sings along the moonlit road").split()
-rng = random.Random (5)
-out, size = [], 0
-while size < int (sys.argv[2]):
-    text = " ".join (rng.choice (words) for _ in range (rng.randint (4, 9)))
-    out.append (text)
-    size += len (text) + 1
-open (sys.argv[1], "w").write ("\n".join (out) + "\n")
-PY
+e2e_make_lines "$lyrics" 5000000 5
 
 # The program owns the clipboard (once a copy took it, nothing else holds it).
 clipboard_has_owner() {

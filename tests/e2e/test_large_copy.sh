@@ -11,23 +11,6 @@ e2e_setup large-copy "$@"
 
 sizes=${SENNIC_LARGE_COPY_BYTES:-1001040}
 
-# make_lyrics FILE BYTES: short lines of common words without blank lines, so that the
-# import keeps every byte.
-make_lyrics() {
-    python3 - "$1" "$2" <<'PY'
-import random, sys
-words = ("rain falls on the town tonight and I remember how we danced under golden "
-         "lights again my heart sings along the moonlit road").split()
-rng = random.Random (3)
-out, size = [], 0
-while size < int (sys.argv[2]):
-    text = " ".join (rng.choice (words) for _ in range (rng.randint (4, 9)))
-    out.append (text)
-    size += len (text) + 1
-open (sys.argv[1], "w").write ("\n".join (out) + "\n")
-PY
-}
-
 marker="sennic-e2e-old-$RANDOM$RANDOM"
 
 # (bounded: a stalled owner must not stall the scenario)
@@ -47,7 +30,7 @@ read_back_whole() {
 report=""
 for bytes in $sizes; do
     lyrics="$HOME/lyrics-$bytes.txt"
-    make_lyrics "$lyrics" "$bytes"
+    e2e_make_lines "$lyrics" "$bytes" 3
 
     sennic_start "$lyrics"
     sennic_wait_window 30 || e2e_finish

@@ -12,21 +12,6 @@ e2e_setup large-paste "$@"
 marker=endmarkerqzxvw
 XCLIP_PID=
 
-# make_lyrics FILE BYTES: short lines of common words, the marker as the last word.
-make_lyrics() {
-    python3 - "$1" "$2" "$marker" <<'PY'
-import random, sys
-words = ("rain falls on the town tonight and I remember how we danced under golden "
-         "lights again my heart sings along the moonlit road").split()
-rng = random.Random (5)
-out, size = [], 0
-while size < int (sys.argv[2]):
-    text = " ".join (rng.choice (words) for _ in range (rng.randint (4, 9)))
-    out.append (text)
-    size += len (text) + 1
-open (sys.argv[1], "w").write ("\n".join (out) + "\n" + sys.argv[3])
-PY
-}
 
 xclip_owns() {
     timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -q UTF8_STRING
@@ -53,8 +38,8 @@ copied_marker() {
     [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$marker" ]
 }
 
-make_lyrics "$HOME/five.txt" 5000000
-make_lyrics "$HOME/nine.txt" 9000000
+e2e_make_lines "$HOME/five.txt" 5000000 5 "$marker"
+e2e_make_lines "$HOME/nine.txt" 9000000 5 "$marker"
 
 sennic_start_ready || e2e_finish
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Windows_windows.h"
+#include "ClipboardHeldElsewhere.h"
 
 #include <atomic>
 #include <thread>
@@ -31,47 +32,6 @@ namespace
         int showYesNoCancelBox (juce::MessageBoxIconType, const juce::String& t, const juce::String&) override    { titles.push_back (t); return 0; }
         bool browseForFileToOpen (const juce::String&, const juce::File&, const juce::String&, juce::File&) override { return false; }
         bool browseForFileToSave (const juce::String&, const juce::File&, const juce::String&, bool, juce::File&) override { return false; }
-    };
-
-    /** Another program's window holding the clipboard open for the life of this object. */
-    class ClipboardHeldElsewhere
-    {
-    public:
-        ClipboardHeldElsewhere()
-            : holder ([this]
-              {
-                  HWND window = ::CreateWindowExW (0, L"STATIC", L"holder", 0, 0, 0, 0, 0,
-                                                   HWND_MESSAGE, nullptr, nullptr, nullptr);
-                  const bool opened = window != nullptr && ::OpenClipboard (window) != 0;
-                  stage = opened ? 1 : -1;
-
-                  while (stage == 1)
-                      ::Sleep (1);
-
-                  if (opened)
-                      ::CloseClipboard();
-
-                  if (window != nullptr)
-                      ::DestroyWindow (window);
-              })
-        {
-            while (stage == 0)
-                ::Sleep (1);
-        }
-
-        ~ClipboardHeldElsewhere()
-        {
-            if (stage == 1)
-                stage = 2;
-
-            holder.join();
-        }
-
-        bool isHeld() const     { return stage == 1; }
-
-    private:
-        std::atomic<int> stage { 0 };
-        std::thread holder;
     };
 }
 

@@ -13,6 +13,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Files.h"
 #include "platform/Windows_windows.h"
+#include "ClipboardHeldElsewhere.h"
 #include <shellapi.h>
 
 #include <atomic>
@@ -116,47 +117,6 @@ namespace
         ::WriteFile (h, content.data(), static_cast<DWORD> (content.size()), &written, nullptr);
         ::CloseHandle (h);
     }
-
-    /** Another program's window holding the clipboard open for the life of this object. */
-    class ClipboardHeldElsewhere
-    {
-    public:
-        ClipboardHeldElsewhere()
-            : holder ([this]
-              {
-                  HWND window = ::CreateWindowExW (0, L"STATIC", L"holder", 0, 0, 0, 0, 0,
-                                                   HWND_MESSAGE, nullptr, nullptr, nullptr);
-                  const bool opened = window != nullptr && ::OpenClipboard (window) != 0;
-                  stage = opened ? 1 : -1;
-
-                  while (stage == 1)
-                      ::Sleep (1);
-
-                  if (opened)
-                      ::CloseClipboard();
-
-                  if (window != nullptr)
-                      ::DestroyWindow (window);
-              })
-        {
-            while (stage == 0)
-                ::Sleep (1);
-        }
-
-        ~ClipboardHeldElsewhere()
-        {
-            if (stage == 1)
-                stage = 2;
-
-            holder.join();
-        }
-
-        bool isHeld() const     { return stage == 1; }
-
-    private:
-        std::atomic<int> stage { 0 };
-        std::thread holder;
-    };
 
     /** Puts UTF-16 text on the clipboard as CF_UNICODETEXT, the way JUCE's copy does. */
     bool putUnicodeText (const std::wstring& text)
@@ -274,32 +234,12 @@ TEST (WindowsClipboard, HeldOpenElsewhereAnswersMinusOne)
 {
     ASSERT_EQ (dvSetClipboardText ("before"), 0);
 
-    std::atomic<int> stage { 0 };
-    // Another program opens the clipboard with a window of its own.
-    std::thread holder ([&stage]
     {
-        HWND window = ::CreateWindowExW (0, L"STATIC", L"holder", 0, 0, 0, 0, 0,
-                                         HWND_MESSAGE, nullptr, nullptr, nullptr);
-        const bool opened = window != nullptr && ::OpenClipboard (window) != 0;
-        stage = opened ? 1 : -1;
-
-        while (stage == 1)
-            ::Sleep (1);
-
-        if (opened)
-            ::CloseClipboard();
-
-        if (window != nullptr)
-            ::DestroyWindow (window);
-    });
-
-    while (stage == 0)
-        ::Sleep (1);
-
-    ASSERT_EQ (stage.load(), 1) << "the other thread could not open the clipboard";
-    EXPECT_EQ (dvSetClipboardText ("during"), -1);
-    stage = 2;
-    holder.join();
+        // Another program opens the clipboard with a window of its own.
+        ClipboardHeldElsewhere held;
+        ASSERT_TRUE (held.isHeld()) << "the other thread could not open the clipboard";
+        EXPECT_EQ (dvSetClipboardText ("during"), -1);
+    }
 
     EXPECT_EQ (readClipboardText(), std::string ("before", 7));
 }
