@@ -60,6 +60,14 @@ bool handlePaneClipboardKey (juce::TextEditor& pane, const juce::KeyPress& key, 
     return true;
 }
 
+void performPaneEditItem (juce::TextEditor& pane, int menuItemID, const std::function<void()>& paste)
+{
+    if (menuItemID == juce::StandardApplicationCommandIDs::paste)
+        paste();
+    else if (! ClipboardCopy::performMenuItem (pane, menuItemID))
+        pane.juce::TextEditor::performPopupMenuAction (menuItemID);
+}
+
 void pasteClipboardText (juce::TextEditor& pane, const juce::String& paneName)
 {
     if (pane.isReadOnly())

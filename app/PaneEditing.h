@@ -27,3 +27,18 @@ bool handlePaneClipboardKey (juce::TextEditor& pane, const juce::KeyPress& key, 
 /** Inserts at a pane's caret as TextEditor does, the text made proper Unicode first
     (PaneText::forInsert); a typed high half held back inserts nothing yet. */
 void insertProperTextAtCaret (juce::TextEditor& pane, const juce::String& textToInsert);
+
+/** Runs an item of the Edit submenu that TextEditor fills in a pane's popup menu: Paste
+    calls paste (the pane's own paste, as one undo step), Cut and Copy go through
+    ClipboardCopy, and the others are done as TextEditor does them. */
+void performPaneEditItem (juce::TextEditor& pane, int menuItemID, const std::function<void()>& paste);
+
+//==============================================================================
+/** Makes a pane (a TextEditor that is its own listener) report its own text changes to
+    its document. */
+template <typename Pane>
+void attachTextListener (Pane* pane)    { pane->addListener (pane); }
+
+/** Stops a pane reporting its own text changes. */
+template <typename Pane>
+void detachTextListener (Pane* pane)    { pane->removeListener (pane); }

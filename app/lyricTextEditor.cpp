@@ -1,7 +1,6 @@
 #include "lyricTextEditor.h"
 #include "sennicComponent.h"
 #include "EventLog.h"
-#include "ClipboardCopy.h"
 #include "LookUpMenu.h"
 #include "PaneEditing.h"
 #include "PaneText.h"
@@ -173,13 +172,13 @@ void lyricTextEditor::insertTextAtCaret (const juce::String& textToInsert)
 
 bool lyricTextEditor::keyPressed (const juce::KeyPress& key)
 {
-    const auto paste = [this]
-    {
-        newTransaction();
-        pasteClipboardText (*this, "the cut-up pane");
-    };
+    return handlePaneClipboardKey (*this, key, [this] { pasteCutUpText(); }) || juce::TextEditor::keyPressed (key);
+}
 
-    return handlePaneClipboardKey (*this, key, paste) || juce::TextEditor::keyPressed (key);
+void lyricTextEditor::pasteCutUpText()
+{
+    newTransaction();
+    pasteClipboardText (*this, "the cut-up pane");
 }
 
 void lyricTextEditor::textEditorFocusLost (juce::TextEditor&)
@@ -295,13 +294,6 @@ void lyricTextEditor::performPopupMenuAction (int menuItemID)
             showCutUp();
             break;
 
-        case juce::StandardApplicationCommandIDs::paste:
-            if (owner != nullptr)
-                owner->changed();
-            newTransaction();
-            pasteClipboardText (*this, "the cut-up pane");
-            break;
-
         default:
             if (LookUpMenu::performWordItem (menuItemID, thesaurusItem, clickedWord))
                 break;
@@ -309,8 +301,7 @@ void lyricTextEditor::performPopupMenuAction (int menuItemID)
             if (owner != nullptr)
                 owner->changed();
 
-            if (! ClipboardCopy::performMenuItem (*this, menuItemID))
-                juce::TextEditor::performPopupMenuAction (menuItemID);
+            performPaneEditItem (*this, menuItemID, [this] { pasteCutUpText(); });
             break;
     }
 }
@@ -331,7 +322,3 @@ void lyricTextEditor::toggleClickedLock()
     setFont (plainFont());
     EventLog::add (clickedCell->locked == 1 ? "word locked" : "word unlocked", dvStringToJuceString (clickedCell->word));
 }
-
-//==============================================================================
-void attachTextListener (lyricTextEditor* editor)   { editor->addListener (editor); }
-void detachTextListener (lyricTextEditor* editor)   { editor->removeListener (editor); }

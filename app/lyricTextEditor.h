@@ -85,12 +85,8 @@ public:
     juce::String searchText;
 
 private:
+    /** Inserts the clipboard's text at the caret as one undo step (see pasteClipboardText). */
+    void pasteCutUpText();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (lyricTextEditor)
 };
-
-//==============================================================================
-/** Makes the cut-up pane report its own text changes to its document. */
-void attachTextListener (lyricTextEditor* editor);
-
-/** Stops the cut-up pane reporting its own text changes. */
-void detachTextListener (lyricTextEditor* editor);

@@ -1,8 +1,6 @@
 #include "searchableTextEditor.h"
 #include "sennicComponent.h"
 #include "Dialogs.h"
-#include "EventLog.h"
-#include "ClipboardCopy.h"
 #include "LookUpMenu.h"
 #include "MyFileReader.h"
 #include "PaneEditing.h"
@@ -167,12 +165,6 @@ void searchableTextEditor::performPopupMenuAction (int menuItemID)
         case openIdeaItem:          loadIdeaFromFile(); break;
         case exportIdeaItem:        exportIdea (this); break;
 
-        case juce::StandardApplicationCommandIDs::paste:
-            if (owner != nullptr)
-                owner->changed();
-            pasteIdeaText();
-            break;
-
         default:
             if (LookUpMenu::performWordItem (menuItemID, thesaurusItem, clickedWord))
                 break;
@@ -180,8 +172,7 @@ void searchableTextEditor::performPopupMenuAction (int menuItemID)
             if (owner != nullptr)
                 owner->changed();
 
-            if (! ClipboardCopy::performMenuItem (*this, menuItemID))
-                juce::TextEditor::performPopupMenuAction (menuItemID);
+            performPaneEditItem (*this, menuItemID, [this] { pasteIdeaText(); });
             break;
     }
 }
@@ -200,9 +191,6 @@ void searchableTextEditor::loadIdeaFromFile()
 }
 
 //==============================================================================
-void attachTextListener (searchableTextEditor* editor)   { editor->addListener (editor); }
-void detachTextListener (searchableTextEditor* editor)   { editor->removeListener (editor); }
-
 void exportIdea (juce::TextEditor* editor)
 {
     const auto text = editor->getText();

@@ -69,11 +69,5 @@ private:
 };
 
 //==============================================================================
-/** Makes an editor report its own text changes to its document. */
-void attachTextListener (searchableTextEditor* editor);
-
-/** Stops an editor reporting its own text changes. */
-void detachTextListener (searchableTextEditor* editor);
-
 /** Copies an editor's text to the clipboard and reports the outcome in a box. */
 void exportIdea (juce::TextEditor* editor);

@@ -1,5 +1,6 @@
 #include "sennicComponent.h"
 #include "LineRules.h"
+#include "PaneEditing.h"
 #include "Dialogs.h"
 #include "EventLog.h"
 #include "PaneText.h"

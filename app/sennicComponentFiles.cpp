@@ -9,6 +9,7 @@
 #include "FileStamp.h"
 #include "LineRules.h"
 #include "MyFileReader.h"
+#include "PaneEditing.h"
 #include "sennic_MultiDocumentPanel.h"
 #include "sennic_Window.h"
 
