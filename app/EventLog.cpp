@@ -114,6 +114,10 @@ namespace
         /** The keyboard focus, named by the focused component or the nearest named one around it. */
         void globalFocusChanged (juce::Component* focused) override
         {
+            // A box answered at once (a key typed ahead of it) can come and go between two
+            // looks of the timer: the focus moving in and out of it notes it all the same.
+            check();
+
             juce::String name ("none");
 
             for (auto* c = focused; c != nullptr; c = c->getParentComponent())

@@ -2,6 +2,8 @@
 
 #include "EventLog.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -178,4 +180,45 @@ TEST (EventLog, AFileThatCannotBeWrittenIsLeftAlone)
     ::setenv (EventLog::variableName, missing.getFullPathName().toRawUTF8(), 1);
     EventLog::add ("quit");
     EXPECT_FALSE (missing.getParentDirectory().exists());
+}
+
+//==============================================================================
+TEST (EventLog, AWindowThatComesAndGoesBetweenTwoLooksIsNoted)
+{
+    LogFolder temp;
+    const auto log = temp.folder.getChildFile ("events.log");
+    ::setenv (EventLog::variableName, log.getFullPathName().toRawUTF8(), 1);
+    EventLog::watchWindows();
+
+    // A box whose button takes the keyboard focus, answered before the message loop runs
+    // again (as a Return typed ahead of it answers it): no look of the timer sees it.
+    {
+        juce::Component box ("Quick box");
+        juce::TextButton ok ("OK");
+        box.addAndMakeVisible (ok);
+        box.setBounds (100, 100, 200, 80);
+        ok.setBounds (10, 10, 80, 30);
+        box.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        box.setVisible (true);
+        ok.setWantsKeyboardFocus (true);
+
+        for (int i = 0; i < 200 && ! ok.hasKeyboardFocus (false); ++i)
+        {
+            ok.grabKeyboardFocus();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        }
+
+        ASSERT_TRUE (ok.hasKeyboardFocus (false));
+        box.setVisible (false);
+        ok.giveAwayKeyboardFocus();
+        box.removeFromDesktop();
+    }
+
+    EventLog::stopWatchingWindows();
+
+    const auto text = log.loadFileAsString();
+    const auto shown = text.indexOf ("window shown Quick box");
+    const auto gone = text.indexOf ("window gone Quick box");
+    EXPECT_GE (shown, 0) << text;
+    EXPECT_GT (gone, shown) << text;
 }
