@@ -81,6 +81,13 @@
 #    and lists and answers TIMESTAMP, the server time the selections were taken at;
 #  - sets juce_clipboardCopyFailed when the X server did not make the program the
 #    clipboard's owner, so that a Cut can keep its text.
+#
+# juce_gui_basics-zz-focus-gain.patch (ComponentPeer, applied last; it touches no file
+# the others touch):
+#  - a component that has the keyboard focus when its window gets the focus keeps it: a
+#    click on a window without the focus (after a box over it went) gives the clicked
+#    component the focus at once, and the window system's notice that the window has the
+#    focus, coming in afterwards, moved it back to the component that had it before.
 
 # The JUCE version the patches were made for.
 set (sennic_juce_patches_made_for "7.0.5")
