@@ -76,6 +76,7 @@ E2E_EVENT=
 E2E_PID=
 SENNIC_START_MARK=0
 E2E_REPORTS=0
+E2E_DOC_SEEN=
 
 #------------------------------------------------------------------------------
 # e2e_setup NAME SENNIC [ARTIFACT_DIR]
@@ -533,21 +534,37 @@ sennic_quit() {
 # outlines of its three groups (colour #991B1E), which span design x 8 to 816 and y 8
 # to 488 (drawn about 2 pixels in, the top line through the group titles). Sets
 # $DOC_X $DOC_Y (screen position of design 0,0) and $DOC_SX $DOC_SY (scale). The screen
-# may still show what was there before the document was drawn: it is looked at again
-# until the document is found, for up to 15 s.
+# may still show what was there before the document was drawn: "splash gone" says the
+# program dismissed the start-up picture, and the picture (whose word boxes have the
+# same colour) can stay on the screen for a moment after it, longer on a busy machine;
+# a box or menu may not have been painted over yet either. So the screen is looked at
+# again until it shows the frame (inside the main window, as wide as the window less its
+# borders and most of its height) twice in a row at the same place, for up to 15 s.
 sennic_locate_document() {
+    E2E_DOC_SEEN=
     e2e_wait_until 15 e2e_document_found && return 0
-    fail "no document to be seen"
+    fail "no document to be seen${E2E_DOC_SEEN:+ (last seen in #991B1E: $E2E_DOC_SEEN)}"
     e2e_report "no document to be seen"
     return 1
 }
 
+# e2e_document_found: true when the screen shows the document's frame at the place it
+# showed it the last time it was looked at ($E2E_DOC_SEEN, "WxH+X+Y"); sets the $DOC_*.
 e2e_document_found() {
-    local shot="$ARTIFACTS/.locate.png" ow oh ox oy
+    local shot="$ARTIFACTS/.locate.png" box ow oh ox oy
     import -window root "$shot" 2>/dev/null || return 1
-    read -r ow oh ox oy < <(convert "$shot" -fill black +opaque "#991B1E" -format '%@' info: 2>/dev/null | sed 's/[x+]/ /g')
+    box=$(convert "$shot" -fill black +opaque "#991B1E" -format '%@' info: 2>/dev/null)
     rm -f "$shot"
-    [ -n "$ow" ] && [ "$ow" -gt 100 ] && [ "$oh" -gt 100 ] || return 1
+    read -r ow oh ox oy < <(echo "$box" | sed 's/[x+]/ /g')
+    [ -n "$oy" ] || return 1
+    local previous=$E2E_DOC_SEEN
+    E2E_DOC_SEEN=$box
+    sennic_geometry
+    [ -n "${WIN_W:-}" ] || return 1
+    # The frame lies in the main window, spans at least 9/10 of its width (the groups run
+    # from design x 8 to 816 of 825) and half its height (below the menu bar and tabs).
+    [ "$ox" -ge "$WIN_X" ] && [ "$oy" -ge "$WIN_Y" ]         && [ $((ox + ow)) -le $((WIN_X + WIN_W)) ] && [ $((oy + oh)) -le $((WIN_Y + WIN_H)) ]         && [ $((ow * 10)) -ge $((WIN_W * 9)) ] && [ $((oh * 2)) -ge "$WIN_H" ] || return 1
+    [ "$box" = "$previous" ] || return 1
     DOC_SX=$(echo "($ow + 4) / 808" | bc -l)
     DOC_SY=$(echo "($oh + 9) / 480" | bc -l)
     DOC_X=$(echo "$ox - 2 - 8 * $DOC_SX" | bc -l)

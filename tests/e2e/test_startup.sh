@@ -35,6 +35,13 @@ splash_on_screen() {
     r=$((16#${foot:1:2})); g=$((16#${foot:3:2})); b=$((16#${foot:5:2}))
     [ "$top" = "#000000" ] && [ "$r" -gt 150 ] && [ "$g" -lt 60 ] && [ "$b" -lt 60 ]
 }
+# splash_taken_for_document: the look for the document (two looks, as it needs) found
+# one while the program had not yet dismissed the picture.
+splash_taken_for_document() {
+    E2E_DOC_SEEN=
+    e2e_document_found || e2e_document_found || return 1
+    ! seen_event '^splash gone'
+}
 wait_event_since_start '^splash shown$' 20 || { fail "no start-up picture"; e2e_report "no start-up picture"; }
 check "the start-up picture does not hold the keys" wait_event_since_start '^splash holds-keys$' 0
 if wait_event '^splash gone' 0; then
@@ -44,6 +51,10 @@ else
     sennic_shot splash
     check "the splash is not shown on the screen while the program shows it" \
         eval 'splash_on_screen || seen_event "^splash gone"'
+    # The picture's word boxes have the colour of the document's frame: the scenarios'
+    # look for the document must not take them for it (their clicks would then land in
+    # the wrong places). What is found while the program still shows the picture was it.
+    check "the start-up picture on the screen was taken for the document" eval '! splash_taken_for_document'
 fi
 sennic_wait_splash_gone 20
 check "the start-up picture went by '${E2E_EVENT#splash gone }', not by its timer" [ "$E2E_EVENT" = "splash gone timer" ]
