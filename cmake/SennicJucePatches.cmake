@@ -82,6 +82,15 @@
 #  - sets juce_clipboardCopyFailed when the X server did not make the program the
 #    clipboard's owner, so that a Cut can keep its text.
 #
+# juce_gui_basics-zz-file-chooser-escape.patch (FileBrowserComponent, applied after the
+# clipboard patches; it touches no file the others touch):
+#  - Escape in the file name box cancels the file chooser around the browser (a
+#    FileChooserDialogBox), as its Cancel button does. The button takes Escape as a
+#    shortcut through the key's state, which a text editor with the focus keeps to
+#    itself, so while the name box had the focus (where the chooser puts it, and where
+#    it comes back after the overwrite warning) Escape did nothing and the chooser
+#    stayed. Return in the name box is unchanged.
+#
 # juce_gui_basics-zz-focus-gain.patch (ComponentPeer, applied last; it touches no file
 # the others touch):
 #  - a component that has the keyboard focus when its window gets the focus keeps it: a
