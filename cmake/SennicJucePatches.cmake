@@ -81,6 +81,22 @@
 #    and lists and answers TIMESTAMP, the server time the selections were taken at;
 #  - sets juce_clipboardCopyFailed when the X server did not make the program the
 #    clipboard's owner, so that a Cut can keep its text.
+#
+# juce_gui_basics-zz-file-chooser-escape.patch (FileBrowserComponent, applied after the
+# clipboard patches; it touches no file the others touch):
+#  - Escape in the file name box cancels the file chooser around the browser (a
+#    FileChooserDialogBox), as its Cancel button does. The button takes Escape as a
+#    shortcut through the key's state, which a text editor with the focus keeps to
+#    itself, so while the name box had the focus (where the chooser puts it, and where
+#    it comes back after the overwrite warning) Escape did nothing and the chooser
+#    stayed. Return in the name box is unchanged.
+#
+# juce_gui_basics-zz-focus-gain.patch (ComponentPeer, applied last; it touches no file
+# the others touch):
+#  - a component that has the keyboard focus when its window gets the focus keeps it: a
+#    click on a window without the focus (after a box over it went) gives the clicked
+#    component the focus at once, and the window system's notice that the window has the
+#    focus, coming in afterwards, moved it back to the component that had it before.
 
 # The JUCE version the patches were made for.
 set (sennic_juce_patches_made_for "7.0.5")
