@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "lyricTextEditor.h"
-#include "sennicComponent.h"
+#include "document/lyricTextEditor.h"
+#include "document/sennicComponent.h"
 
 #include "DvStringJuce.h"
 #include "WordMap.h"

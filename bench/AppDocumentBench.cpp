@@ -1,10 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include "DocumentFormat.h"
+#include "storage/DocumentFormat.h"
 #include "DvStringJuce.h"
 #include "LyricLoader.h"
 #include "LyricText.h"
-#include "MyFileReader.h"
+#include "storage/MyFileReader.h"
 
 namespace
 {

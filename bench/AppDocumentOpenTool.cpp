@@ -14,12 +14,12 @@
                                                        into a plain JUCE TextEditor
 */
 
-#include "DocumentFormat.h"
+#include "storage/DocumentFormat.h"
 #include "DvStringJuce.h"
 #include "LyricLoader.h"
 #include "LyricText.h"
-#include "MyFileReader.h"
-#include "sennicComponent.h"
+#include "storage/MyFileReader.h"
+#include "document/sennicComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

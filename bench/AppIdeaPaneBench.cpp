@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "searchableTextEditor.h"
-#include "sennicComponent.h"
+#include "document/searchableTextEditor.h"
+#include "document/sennicComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "DocumentFormat.h"
-#include "sennicComponent.h"
+#include "storage/DocumentFormat.h"
+#include "document/sennicComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -65,7 +65,7 @@
 #  - gives up a text in parts whose owner wrote a part before the last was taken;
 #  - juce_readClipboardText (String&) is the one read that gives the text, or why there
 #    is none (too large, not in time, not handed over properly), used by every place
-#    that takes a paste (app/ClipboardRead.cpp); getTextFromClipboard gives the text.
+#    that takes a paste (app/document/ClipboardRead.cpp); getTextFromClipboard gives the text.
 #
 # juce_gui_basics-x11-selection-server.patch (X11 clipboard serving, applied last):
 #  - hands the program's own text to other programs whole: in one property up to the X

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes app/WordCharacters.cpp: the code point ranges of Unicode letters, marks and
+"""Writes app/document/WordCharacters.cpp: the code point ranges of Unicode letters, marks and
 digits (general categories L*, M* and N*), from Python's own Unicode database, so that
 the program tells words apart the same way on every platform and in every locale.
 
-Usage: python3 scripts/make-word-characters.py > app/WordCharacters.cpp
+Usage: python3 scripts/make-word-characters.py > app/document/WordCharacters.cpp
 """
 import unicodedata
 
@@ -25,7 +25,7 @@ def ranges():
 table = ranges()
 print("// Written by scripts/make-word-characters.py from Unicode %s; do not edit by hand." % unicodedata.unidata_version)
 print()
-print('#include "WordCharacters.h"')
+print('#include "document/WordCharacters.h"')
 print()
 print("#include <algorithm>")
 print("#include <cstdint>")

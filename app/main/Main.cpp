@@ -1,7 +1,7 @@
 // The program's entry point: JUCE's application start with sennicApplication.
 
-#include "BackgroundUpdateCheck.h"
-#include "sennicApplication.h"
+#include "outside/BackgroundUpdateCheck.h"
+#include "shell/sennicApplication.h"
 
 #include "DvStringJuce.h"
 

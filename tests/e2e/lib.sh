@@ -4,7 +4,7 @@
 #
 # The scenarios never guess the program's state from one look at the screen, and never
 # sleep a fixed time for it. The program writes what it does to an event log (the file
-# SENNIC_EVENT_LOG names: $E2E_EVENTS, events.log in the artifact folder; app/EventLog.h
+# SENNIC_EVENT_LOG names: $E2E_EVENTS, events.log in the artifact folder; app/outside/EventLog.h
 # lists the events), and every wait is for an event, a window or a file, with a bound.
 # Each click or key is confirmed by its effect; it is repeated only where the effect is
 # absent and a second one cannot do harm. A failure prints the last events and leaves a
@@ -216,7 +216,7 @@ e2e_seconds_since() {
 }
 
 #------------------------------------------------------------------------------
-# The program's events (app/EventLog.h).
+# The program's events (app/outside/EventLog.h).
 
 # e2e_literal TEXT: an extended regular expression that matches TEXT exactly.
 e2e_literal() {

@@ -76,7 +76,7 @@ except OSError:
 
 # abstract_hand_over_name FOLDER: the abstract name a program whose lock is in FOLDER
 # listens on when the folder's path is too long for a socket file there: 64-bit FNV-1a
-# of the folder's path, then of its device and inode numbers (app/InstanceHandOver.cpp).
+# of the folder's path, then of its device and inode numbers (app/outside/InstanceHandOver.cpp).
 abstract_hand_over_name() {
     python3 -c '
 import os, struct, sys

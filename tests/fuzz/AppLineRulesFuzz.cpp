@@ -8,9 +8,9 @@
 #include "FuzzSupport.h"
 
 #include "DvStringJuce.h"
-#include "LineRules.h"
+#include "document/LineRules.h"
 #include "WordMap.h"
-#include "sennicComponent.h"
+#include "document/sennicComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.h"
 
-#include "PreferencesReader.h"
+#include "storage/PreferencesReader.h"
 
 #include <cstdint>
 

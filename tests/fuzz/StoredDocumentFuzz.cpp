@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 
-#include "DocumentFormat.h"
+#include "storage/DocumentFormat.h"
 
 #include "DvStringJuce.h"
 #include "DvUtf8.h"

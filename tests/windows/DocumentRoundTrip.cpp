@@ -8,8 +8,8 @@
 //
 // Writing and reading go through the program's own stored form and file streams.
 
-#include "DocumentFormat.h"
-#include "MyFileReader.h"
+#include "storage/DocumentFormat.h"
+#include "storage/MyFileReader.h"
 
 #include <cstdio>
 #include <string>

@@ -2,8 +2,8 @@
 // by scripts/test-windows.sh): JUCE's copy reports nothing when another program holds
 // the clipboard open, so a Cut must look for its text there before it removes anything.
 
-#include "ClipboardCopy.h"
-#include "Dialogs.h"
+#include "document/ClipboardCopy.h"
+#include "shell/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sennicComponent.h"
+#include "document/sennicComponent.h"
 
 #include <memory>
 

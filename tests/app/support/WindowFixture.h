@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ContentComp.h"
+#include "shell/ContentComp.h"
 #include "DvContext.h"
-#include "DvSplashScreen_Sennic.h"
-#include "WebLookup.h"
-#include "sennicComponent.h"
-#include "sennic_MultiDocumentPanel.h"
-#include "sennic_Window.h"
+#include "shell/DvSplashScreen_Sennic.h"
+#include "outside/WebLookup.h"
+#include "document/sennicComponent.h"
+#include "shell/sennic_MultiDocumentPanel.h"
+#include "shell/sennic_Window.h"
 #include "support/PumpMessages.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"

@@ -1,0 +1,92 @@
+#include "shell/Dialogs.h"
+
+#include "shell/SaveFileChooser.h"
+
+namespace
+{
+    //==============================================================================
+    /** JUCE's own modal and asynchronous boxes and choosers. */
+    class JuceDialogPresenter final  : public DialogPresenter
+    {
+    public:
+        void showMessageBox (juce::MessageBoxIconType icon, const juce::String& title,
+                             const juce::String& message) override
+        {
+            juce::AlertWindow::showMessageBox (icon, title, message);
+        }
+
+        void showMessageBoxAsync (juce::MessageBoxIconType icon, const juce::String& title,
+                                  const juce::String& message) override
+        {
+            juce::AlertWindow::showMessageBoxAsync (icon, title, message);
+        }
+
+        bool showOkCancelBox (juce::MessageBoxIconType icon, const juce::String& title,
+                              const juce::String& message, const juce::String& okText,
+                              const juce::String& cancelText) override
+        {
+            return juce::AlertWindow::showOkCancelBox (icon, title, message, okText, cancelText,
+                                                       nullptr, nullptr);
+        }
+
+        int showYesNoCancelBox (juce::MessageBoxIconType icon, const juce::String& title,
+                                const juce::String& message) override
+        {
+            return juce::AlertWindow::showYesNoCancelBox (icon, title, message, {}, {}, {},
+                                                          nullptr, nullptr);
+        }
+
+        int showThreeButtonBox (juce::MessageBoxIconType icon, const juce::String& title,
+                                const juce::String& message, const juce::String& firstText,
+                                const juce::String& secondText, const juce::String& cancelText) override
+        {
+            return juce::AlertWindow::showYesNoCancelBox (icon, title, message, firstText, secondText, cancelText,
+                                                          nullptr, nullptr);
+        }
+
+        bool browseForFileToOpen (const juce::String& title, const juce::File& initial,
+                                  const juce::String& patterns, juce::File& result) override
+        {
+            juce::FileChooser chooser (title, initial, patterns);
+
+            if (! chooser.browseForFileToOpen())
+                return false;
+
+            result = chooser.getResult();
+            return true;
+        }
+
+        bool browseForFileToSave (const juce::String& title, const juce::File& initial,
+                                  const juce::String& patterns, bool warnAboutOverwriting,
+                                  juce::File& result) override
+        {
+            // Without a desktop chooser, JUCE's own box, with the focus in its name box.
+            if (! juce::FileChooser::isPlatformDialogAvailable())
+            {
+                SaveFileChooser ownChooser (title, initial, patterns, warnAboutOverwriting);
+                return ownChooser.runModally (result);
+            }
+
+            juce::FileChooser chooser (title, initial, patterns);
+
+            if (! chooser.browseForFileToSave (warnAboutOverwriting))
+                return false;
+
+            result = chooser.getResult();
+            return true;
+        }
+    };
+
+    JuceDialogPresenter juceDialogs;
+    DialogPresenter* installed = nullptr;
+}
+
+DialogPresenter& DialogPresenter::get()
+{
+    return installed != nullptr ? *installed : juceDialogs;
+}
+
+void DialogPresenter::set (DialogPresenter* replacement)
+{
+    installed = replacement;
+}

@@ -1,0 +1,729 @@
+#include <gtest/gtest.h>
+
+#include "support/Sanitizers.h"
+#include "support/LyricText.h"
+#include "support/NewDocument.h"
+#include "support/ScriptedDialogs.h"
+
+#include "DvStringJuce.h"
+#include "document/LineRules.h"
+#include "storage/MyFileReader.h"
+#include "document/lyricTextEditor.h"
+#include "document/searchableTextEditor.h"
+#include "document/sennicComponent.h"
+
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Last: it brings Xlib's macros
+#include "support/ClipboardOwners.h"
+
+namespace
+{
+    /** Bytes in hexadecimal, for selection_owner's --data. */
+    juce::String hex (const std::string& bytes)
+    {
+        return juce::String::toHexString (bytes.data(), (int) bytes.size(), 0);
+    }
+
+    /** U+FFFD in UTF-8: what each byte that starts no legal sequence becomes. */
+    const std::string replacement = "\xef\xbf\xbd";
+
+    bool isValidUtf8 (const juce::String& text)
+    {
+        const auto* utf8 = text.toRawUTF8();
+        return juce::CharPointer_UTF8::isValidString (utf8, (int) std::strlen (utf8) + 1);
+    }
+
+    bool xclipAvailable()
+    {
+        return juce::File ("/usr/bin/xclip").existsAsFile();
+    }
+
+    std::string clipboardText()
+    {
+        return juce::SystemClipboard::getTextFromClipboard().toStdString();
+    }
+
+    /** A case is attempted again, twice at most, only when its outcome was wrong while an
+        owner that answers at once sent no answer in the time the program waited: that
+        owner was slow (a busy machine), and nothing can be judged of the program. */
+    constexpr int attemptsForASlowOwner = 3;
+
+    bool anOwnerWasSlow (const std::vector<std::unique_ptr<SelectionOwner>>& owners, double fromMs, double toMs)
+    {
+        for (const auto& owner : owners)
+        {
+            if (owner->answers && ! owner->answeredBetween (fromMs, toMs))
+            {
+                std::cout << "[ owner slow ] no answer in " << (int) (toMs - fromMs) << " ms; its log:\n"
+                          << owner->logText() << "(from " << (long long) fromMs << " to " << (long long) toMs << ")"
+                          << std::endl;
+                return true;
+            }
+        }
+
+        return false;
+    }
+}
+
+//==============================================================================
+namespace
+{
+    /** True when a refusal box's message gives the reason expected. A text too large to
+        read is found so only after 16 MB have come over; in a build with AddressSanitizer
+        the reading is slow enough for the paste's time bound to end it first, which
+        refuses the paste as well, for that other reason. */
+    bool refusedFor (const juce::String& message, const juce::String& because)
+    {
+        if (message.contains (because))
+            return true;
+
+        return SENNIC_ADDRESS_SANITIZER && because.contains ("more than 16.0 MB")
+                 && message.contains ("did not hand its text over in time");
+    }
+}
+
+
+TEST (ClipboardPaste, TextsFromAnotherProgramArriveByteForByte)
+{
+    if (! xclipAvailable())
+        GTEST_SKIP() << "xclip is not installed";
+
+    // 300 KB goes over in one property; 1 MB too, beyond what JUCE read of one (400,000
+    // bytes); 5 MB goes over in parts (INCR).
+    struct Case { const char* name; size_t bytes; };
+    const Case cases[] = {
+        { "300 KB, one property",  300 * 1000 },
+        { "1 MB, one property",    1000 * 1000 },
+        { "5 MB, in parts",        5 * 1000 * 1000 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto text = lyricText (c.bytes);
+
+        XclipClipboard owner (text);
+        ASSERT_TRUE (owner.owning);
+
+        const auto got = clipboardText();
+        EXPECT_EQ (got.size(), text.size());
+        EXPECT_TRUE (got == text);
+    }
+}
+
+TEST (ClipboardPaste, ATextTooLargeToReadGivesNothingAndSaysSo)
+{
+    if (! xclipAvailable())
+        GTEST_SKIP() << "xclip is not installed";
+
+    XclipClipboard owner (std::string (17 * 1024 * 1024, 'x'));
+    ASSERT_TRUE (owner.owning);
+
+    EXPECT_TRUE (clipboardText().empty());
+}
+
+//==============================================================================
+TEST (ClipboardPaste, AnIdeaPaneTakesAPasteOrSaysWhyNot)
+{
+    if (! xclipAvailable())
+        GTEST_SKIP() << "xclip is not installed";
+
+    const auto longWord = std::string (65545, 'w');
+
+    struct Case
+    {
+        const char* name;
+        std::string clipboard;
+        bool byKey;                 // Ctrl+V, or the pane's Paste
+        bool taken;
+        const char* because;        // part of the box's text when not taken
+    };
+
+    const Case cases[] = {
+        { "a small text",                  "a line\nand caf\xc3\xa9", true,  true,  "" },
+        { "5 MB, by Ctrl+V",               lyricText (5 * 1000 * 1000),                 true,  true,  "" },
+        { "9 MB, above a pane's size",     lyricText ((size_t) largestEditableFileSize + 500000), false, false,
+                                           "more than an idea pane holds" },
+        { "17 MB, too large to read",      std::string (17 * 1024 * 1024, 'x'),         true,  false,
+                                           "more than 16.0 MB" },
+        { "a word of 65,545 letters",      "a " + longWord,                             false, true,  "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ScriptedDialogs dialogs;
+        auto doc = makeNewDocument();
+        auto& pane = *doc->TextEditor2;
+        pane.setText ("before ", false);
+        pane.moveCaretToEnd();
+
+        XclipClipboard owner (c.clipboard);
+        ASSERT_TRUE (owner.owning);
+
+        if (c.byKey)
+            EXPECT_TRUE (pane.keyPressed (juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0)));
+        else
+            pane.pasteIdeaText();
+
+        if (c.taken)
+        {
+            EXPECT_TRUE (pane.getText().toStdString() == "before " + c.clipboard);
+            EXPECT_TRUE (dialogs.shown.empty());
+        }
+        else
+        {
+            EXPECT_EQ (pane.getText(), "before ");
+            ASSERT_EQ (dialogs.shown.size(), 1u);
+            EXPECT_EQ (dialogs.shown[0].title, "Paste not taken");
+            EXPECT_TRUE (refusedFor (dialogs.shown[0].message, c.because)) << dialogs.shown[0].message;
+            EXPECT_TRUE (dialogs.shown[0].message.contains ("Nothing was pasted."));
+        }
+    }
+}
+
+TEST (ClipboardPaste, APasteThatWouldFillAPaneBeyondItsSizeIsRefused)
+{
+    ScriptedDialogs dialogs;
+    auto doc = makeNewDocument();
+    auto& pane = *doc->TextEditor2;
+    const auto inPane = juce::String::repeatedString ("verse line\n", 6 * 1024 * 1024 / 11);
+    pane.setText (inPane, false);
+    pane.moveCaretToEnd();
+
+    // the program's own clipboard: no other program needed
+    juce::SystemClipboard::copyTextToClipboard (juce::String::repeatedString ("chorus\n", 3 * 1024 * 1024 / 7));
+    pane.pasteIdeaText();
+
+    EXPECT_EQ (pane.getTotalNumChars(), inPane.length());
+    ASSERT_EQ (dialogs.shown.size(), 1u);
+    EXPECT_TRUE (dialogs.shown[0].message.contains ("with the text already in this pane"));
+}
+
+TEST (ClipboardPaste, AReadOnlyPaneLeavesThePasteKeysAlone)
+{
+    ScriptedDialogs dialogs;
+    auto doc = makeNewDocument();
+    auto& pane = *doc->TextEditor2;
+    pane.setText ("kept", false);
+    pane.setReadOnly (true);
+
+    juce::SystemClipboard::copyTextToClipboard ("pasted");
+
+    EXPECT_FALSE (pane.keyPressed (juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_FALSE (pane.keyPressed (juce::KeyPress (juce::KeyPress::insertKey, juce::ModifierKeys::shiftModifier, 0)));
+    pane.pasteIdeaText();
+
+    EXPECT_EQ (pane.getText(), "kept");
+    EXPECT_TRUE (dialogs.shown.empty());
+}
+
+//==============================================================================
+TEST (ClipboardPaste, BytesFromAnotherProgramBecomeValidText)
+{
+    const auto r = replacement;
+
+    struct Case
+    {
+        const char* name;
+        juce::StringArray owner;        // selection_owner's mode and options; --data is added
+        std::string bytes;
+        std::string expected;           // the text read, in UTF-8
+    };
+
+    const juce::StringArray utf8 { "data" };
+    const juce::StringArray latin1 { "data", "--targets", "STRING" };
+    const juce::StringArray inParts { "incr", "--chunk", "3" };
+
+    const Case cases[] = {
+        { "Latin-1 bytes sent as UTF-8",    utf8, "caf\xe9 au lait, na\xefve fianc\xe9" "e",
+                                                  "caf" + r + " au lait, na" + r + "ve fianc" + r + "e" },
+        { "a lead byte cut off at the end", utf8, "abc\xf0",                       "abc" + r },
+        { "a sequence cut off at the end",  utf8, "abc\xe2\x82",                   "abc" + r + r },
+        { "bytes FF FE",                    utf8, "\xff\xfe!",                      r + r + "!" },
+        { "overlong forms",                 utf8, "utf\xc0\xaf \xe0\x80\x80 \xf0\x80\x80\xaf",
+                                                  "utf" + r + r + " " + r + r + r + " " + r + r + r + r },
+        { "encoded surrogates, each alone", utf8, "\xed\xa0\x80 \xed\xbf\xbf",      r + " " + r },
+        { "code points above U+10FFFF",     utf8, "\xf4\x90\x80\x80 \xf8\x88\x80\x80\x80",
+                                                  r + r + r + r + " " + r + r + r + r + r },
+        { "a NUL ends the text",            utf8, std::string ("ab\0cd", 5),       "ab" },
+        { "the edges of valid UTF-8",       utf8, "a\xc2\x80\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf"
+                                                  "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf",
+                                                  "a\xc2\x80\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf"
+                                                  "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf" },
+        { "STRING is Latin-1",              latin1, "caf\xe9 na\xefve \xff",       "caf\xc3\xa9 na\xc3\xafve \xc3\xbf" },
+        { "STRING bytes that look like UTF-8", latin1, "\xc3\xa9",                 "\xc3\x83\xc2\xa9" },
+        { "handed over in parts that split characters", inParts,
+                                                  "caf\xc3\xa9 \xe2\x82\xac\xf0\x9f\x8e\xb5 x\xe9",
+                                                  "caf\xc3\xa9 \xe2\x82\xac\xf0\x9f\x8e\xb5 x" + r },
+        { "items of 16 bits",               { "data", "--format", "16" }, "text", "" },
+        { "items of 32 bits",               { "data", "--format", "32" }, "text", "" },
+        { "a type that is no text",         { "data", "--type", "COMPOUND_TEXT", "--targets", "UTF8_STRING,STRING" },
+                                                  "text", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        for (int attempt = 1; attempt <= attemptsForASlowOwner; ++attempt)
+        {
+            auto args = c.owner;
+            args.addArray ({ "--data", hex (c.bytes) });
+            std::vector<std::unique_ptr<SelectionOwner>> owners;
+            owners.push_back (std::make_unique<SelectionOwner> (args));
+            ASSERT_TRUE (owners.back()->owning);
+
+            const auto readFrom = monotonicMs();
+            const auto read = juce::SystemClipboard::getTextFromClipboard();
+            const auto readTo = monotonicMs();
+
+            // and into an idea pane by Ctrl+V, which looks at every word of it
+            ScriptedDialogs dialogs;
+            auto doc = makeNewDocument();
+            auto& pane = *doc->TextEditor2;
+            pane.setText ("before ", false);
+            pane.moveCaretToEnd();
+
+            const auto pasteFrom = monotonicMs();
+            const auto keyTaken = pane.keyPressed (juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0));
+            const auto pasteTo = monotonicMs();
+
+            const auto readRight = read.toStdString() == c.expected;
+            const auto pasteRight = pane.getText().toStdString() == "before " + c.expected && dialogs.shown.empty();
+
+            if (attempt < attemptsForASlowOwner
+                 && ((! readRight && anOwnerWasSlow (owners, readFrom, readTo))
+                      || (! pasteRight && anOwnerWasSlow (owners, pasteFrom, pasteTo))))
+                continue;
+
+            EXPECT_TRUE (isValidUtf8 (read));
+            EXPECT_TRUE (readRight) << read;
+            EXPECT_TRUE (keyTaken);
+            EXPECT_TRUE (pane.getText().toStdString() == "before " + c.expected) << pane.getText();
+            EXPECT_TRUE (dialogs.shown.empty());
+            break;
+        }
+    }
+}
+
+//==============================================================================
+TEST (ClipboardPaste, AnOwnerThatHoldsItsTextBackHoldsThePasteNoLongerThanTheBound)
+{
+    const auto primaryText = hex ("from the primary selection");
+
+    struct Case
+    {
+        const char* name;
+        std::vector<juce::StringArray> owners;  // selection_owner's arguments, one owner each
+        std::string taken;                      // what the pane gains
+        const char* because;                    // part of the box's text; none when empty
+        double maxMs;                           // the longest the paste may take
+    };
+
+    const char* timedOut = "did not hand its text over in time";
+    const char* tooLarge = "more than 16.0 MB";
+
+    const Case cases[] = {
+        { "never answers (both selections)",            { { "silent" } },                     "", timedOut, 3000 },
+        { "announces parts, then sends none",           { { "incr-silent" } },                "", timedOut, 3000 },
+        { "16 bytes every 2.5 s, never the end",        { { "drip" } },                       "", timedOut, 3000 },
+        { "16 bytes every 0.1 s, never the end",        { { "drip", "--interval", "100" } },  "", timedOut, 3000 },
+        { "parts of 1 MB past 16 MB, never the end",    { { "flood" } },                      "", tooLarge, 3000 },
+        // (its parts would still be taken to the end, unread, for as long as the bound allows)
+        { "announces more than 16 MB",                  { { "incr-silent", "--announce", "16777217" } },
+                                                                                              "", tooLarge, 3000 },
+        { "refuses every target (both selections)",     { { "refuse" } },                     "", "",       1000 },
+        { "CLIPBOARD never answers, PRIMARY would",     { { "silent", "--selections", "clipboard" },
+                                                          { "data", "--selections", "primary", "--data", primaryText } },
+                                                                                              "", timedOut, 3000 },
+        { "CLIPBOARD refuses, PRIMARY answers",         { { "refuse", "--selections", "clipboard" },
+                                                          { "data", "--selections", "primary", "--data", primaryText } },
+                                                          "from the primary selection",         "",       1000 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        for (int attempt = 1; attempt <= attemptsForASlowOwner; ++attempt)
+        {
+            std::vector<std::unique_ptr<SelectionOwner>> owners;
+
+            for (const auto& args : c.owners)
+            {
+                owners.push_back (std::make_unique<SelectionOwner> (args));
+                ASSERT_TRUE (owners.back()->owning);
+            }
+
+            ScriptedDialogs dialogs;
+            auto doc = makeNewDocument();
+            auto& pane = *doc->TextEditor2;
+            pane.setText ("before ", false);
+            pane.moveCaretToEnd();
+
+            const auto start = monotonicMs();
+            const auto keyTaken = pane.keyPressed (juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0));
+            const auto end = monotonicMs();
+            const auto heldMs = end - start;
+
+            std::cout << "[ paste held ] " << c.name << ": " << (int) heldMs << " ms" << std::endl;
+
+            // AddressSanitizer copies a block on every realloc, so moving 16 MB in parts (the
+            // flood) costs it seconds more than the bound; the Release build holds the bound.
+            const auto heldInBound = heldMs < (SENNIC_ADDRESS_SANITIZER ? 2.0 * c.maxMs : c.maxMs);
+            const auto takenRight = pane.getText().toStdString() == "before " + c.taken;
+            const auto boxRight = *c.because == 0 ? dialogs.shown.empty()
+                                                  : dialogs.shown.size() == 1
+                                                      && refusedFor (dialogs.shown[0].message, c.because);
+
+            if (attempt < attemptsForASlowOwner
+                 && ! (heldInBound && takenRight && boxRight)
+                 && anOwnerWasSlow (owners, start, end))
+                continue;
+
+            EXPECT_TRUE (keyTaken);
+            EXPECT_TRUE (heldInBound) << heldMs << " ms";
+            EXPECT_TRUE (takenRight) << pane.getText().substring (0, 80);
+            EXPECT_TRUE (isValidUtf8 (pane.getText()));
+
+            if (*c.because == 0)
+            {
+                EXPECT_TRUE (dialogs.shown.empty());
+            }
+            else
+            {
+                ASSERT_EQ (dialogs.shown.size(), 1u);
+                EXPECT_EQ (dialogs.shown[0].title, "Paste not taken");
+                EXPECT_TRUE (refusedFor (dialogs.shown[0].message, c.because)) << dialogs.shown[0].message;
+                EXPECT_TRUE (dialogs.shown[0].message.contains ("Nothing was pasted."));
+            }
+
+            break;
+        }
+    }
+}
+
+TEST (ClipboardPaste, ATransferGivenUpCannotWriteIntoTheNextPaste)
+{
+    for (int attempt = 1; attempt <= attemptsForASlowOwner; ++attempt)
+    {
+        // The first owner keeps writing parts of 16 bytes every 50 ms into the property it
+        // was given, taken or not, long after the paste gave it up.
+        SelectionOwner dripping ({ "drip", "--interval", "50", "--selections", "clipboard" });
+        ASSERT_TRUE (dripping.owning);
+        EXPECT_TRUE (juce::SystemClipboard::getTextFromClipboard().isEmpty());
+
+        // The next owner hands its text over in parts, slowly enough for the first to write
+        // several times meanwhile.
+        const std::string text = "the river runs cold under the bridge tonight, and I sing along";
+        std::vector<std::unique_ptr<SelectionOwner>> next;
+        next.push_back (std::make_unique<SelectionOwner> (juce::StringArray { "incr", "--selections", "clipboard", "--data", hex (text),
+                                                                              "--chunk", "8", "--interval", "60" }));
+        ASSERT_TRUE (next.back()->owning);
+
+        const auto from = monotonicMs();
+        const auto read = juce::SystemClipboard::getTextFromClipboard();
+
+        if (attempt < attemptsForASlowOwner && read.toStdString() != text && anOwnerWasSlow (next, from, monotonicMs()))
+            continue;
+
+        EXPECT_TRUE (read.toStdString() == text) << read;
+        break;
+    }
+}
+
+//==============================================================================
+namespace
+{
+    /** The places that take a paste. */
+    enum class Place { ideaPane, cutUpPane, ruleBox };
+
+    const char* nameOf (Place place)
+    {
+        switch (place)
+        {
+            case Place::ideaPane:   return "idea pane";
+            case Place::cutUpPane:  return "cut-up pane";
+            case Place::ruleBox:    return "rule box";
+        }
+
+        return "";
+    }
+
+    /** A new document on the screen, so that keys reach its rule box as the window hands
+        them over; removed from the screen when this ends. */
+    struct DocumentOnScreen
+    {
+        DocumentOnScreen()
+        {
+            doc->setSize (835, 585);
+            doc->addToDesktop (0);
+            doc->setVisible (true);
+        }
+
+        ~DocumentOnScreen()
+        {
+            doc->removeFromDesktop();
+        }
+
+        std::unique_ptr<sennicComponent> doc = makeNewDocument();
+    };
+
+    /** The rule box's text editor, opened as a click opens it and given the keyboard focus;
+        null when it cannot be. */
+    juce::TextEditor* openRuleEditor (sennicComponent& doc)
+    {
+        for (auto* child : doc.rulecombobox->getChildren())
+        {
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+            {
+                label->showEditor();
+                auto* editor = label->getCurrentTextEditor();
+
+                // the X server maps the window first
+                for (int i = 0; i < 200 && editor != nullptr && ! editor->hasKeyboardFocus (false); ++i)
+                {
+                    editor->grabKeyboardFocus();
+                    juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+                }
+
+                return editor != nullptr && editor->hasKeyboardFocus (false) ? editor : nullptr;
+            }
+        }
+
+        return nullptr;
+    }
+
+    const juce::KeyPress ctrlV ('v', juce::ModifierKeys::commandModifier, 0);
+}
+
+TEST (ClipboardPaste, EveryPlaceThatTakesAPasteSaysWhyItTookNothing)
+{
+    if (! xclipAvailable())
+        GTEST_SKIP() << "xclip is not installed";
+
+    struct Case
+    {
+        const char* name;
+        std::string xclipText;          // held by xclip, or...
+        juce::StringArray owner;        // ...selection_owner's arguments
+        std::string taken;              // what the place gains
+        const char* because;            // part of the box's text; none when empty
+        double maxMs;                   // the longest the paste may hold the window
+    };
+
+    const Case cases[] = {
+        { "more than 16 MB",                    std::string (17 * 1024 * 1024, '4'), {},
+                                                "", "more than 16.0 MB", 3000 },
+        { "never answers",                      {}, { "silent" },
+                                                "", "did not hand its text over in time", 3000 },
+        { "offers only TEXT, as UTF8_STRING",   {}, { "data", "--targets", "TEXT", "--type", "UTF8_STRING",
+                                                      "--data", hex ("4 5 caf\xc3\xa9") },
+                                                "4 5 caf\xc3\xa9", "", 1000 },
+        { "offers only TEXT, as STRING",        {}, { "data", "--targets", "TEXT", "--type", "STRING",
+                                                      "--data", hex ("4 5 caf\xe9") },
+                                                "4 5 caf\xc3\xa9", "", 1000 },
+        { "writes its parts without waiting",   {}, { "drip", "--chunk", "16", "--interval", "0" },
+                                                "", "did not hand its text over properly", 1000 },
+    };
+
+    for (const auto place : { Place::ideaPane, Place::cutUpPane, Place::ruleBox })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (nameOf (place)) + ", " + c.name);
+
+            std::unique_ptr<XclipClipboard> xclip;
+            std::unique_ptr<SelectionOwner> owner;
+
+            if (! c.xclipText.empty())
+            {
+                xclip = std::make_unique<XclipClipboard> (c.xclipText);
+                ASSERT_TRUE (xclip->owning);
+            }
+            else
+            {
+                owner = std::make_unique<SelectionOwner> (c.owner);
+                ASSERT_TRUE (owner->owning);
+            }
+
+            ScriptedDialogs dialogs;
+            DocumentOnScreen screen;
+            auto& doc = *screen.doc;
+            juce::TextEditor* target = nullptr;
+            std::string before;
+
+            switch (place)
+            {
+                case Place::ideaPane:   target = doc.TextEditor2.get();     before = "before "; break;
+                case Place::cutUpPane:  target = doc.LyricsTextEditor.get(); before = "first line"; break;
+                case Place::ruleBox:    target = openRuleEditor (doc); break;
+            }
+
+            ASSERT_NE (target, nullptr);
+
+            if (place != Place::ruleBox)
+            {
+                target->setText (before, false);
+                target->moveCaretToEnd();
+            }
+
+            // (the rule box's editor opens with its whole rule selected: a paste replaces it)
+            const auto textBefore = target->getText();
+
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+
+            if (place == Place::ruleBox)
+                EXPECT_TRUE (doc.getPeer()->handleKeyPress (ctrlV));
+            else
+                EXPECT_TRUE (target->keyPressed (ctrlV));
+
+            const auto heldMs = juce::Time::getMillisecondCounterHiRes() - start;
+            std::cout << "[ paste held ] " << nameOf (place) << ", " << c.name << ": " << (int) heldMs << " ms" << std::endl;
+            EXPECT_LT (heldMs, SENNIC_ADDRESS_SANITIZER ? 2.0 * c.maxMs : c.maxMs);
+
+            if (*c.because == 0)
+            {
+                EXPECT_TRUE (target->getText().toStdString() == before + c.taken) << target->getText();
+                EXPECT_TRUE (dialogs.shown.empty());
+            }
+            else
+            {
+                EXPECT_TRUE (target->getText() == textBefore) << target->getText().substring (0, 80);
+                ASSERT_EQ (dialogs.shown.size(), 1u);
+                EXPECT_EQ (dialogs.shown[0].title, "Paste not taken");
+                EXPECT_TRUE (refusedFor (dialogs.shown[0].message, c.because)) << dialogs.shown[0].message;
+                EXPECT_TRUE (dialogs.shown[0].message.contains ("Nothing was pasted."));
+            }
+        }
+    }
+}
+
+//==============================================================================
+namespace
+{
+    /** The bytes that another program reading the clipboard (xclip -o) gets from its
+        owner within 20 s. */
+    juce::int64 bytesAnotherReaderGets()
+    {
+        juce::ChildProcess reader;
+
+        if (! reader.start (juce::StringArray { "timeout", "20", "xclip", "-o", "-selection", "clipboard" },
+                            juce::ChildProcess::wantStdOut))
+            return -1;
+
+        std::vector<char> buffer (1 << 16);
+        juce::int64 total = 0;
+
+        for (;;)
+        {
+            const auto n = reader.readProcessOutput (buffer.data(), (int) buffer.size());
+
+            if (n <= 0)
+                break;
+
+            total += n;
+        }
+
+        return total;
+    }
+}
+
+TEST (ClipboardPaste, ATextRefusedAsTooLargeLeavesItsOwnerAnsweringOthers)
+{
+    if (! xclipAvailable())
+        GTEST_SKIP() << "xclip is not installed";
+
+    const auto size = (juce::int64) 20 * 1024 * 1024;
+
+    for (const auto place : { Place::ideaPane, Place::ruleBox })
+    {
+        SCOPED_TRACE (nameOf (place));
+        XclipClipboard owner (std::string ((size_t) size, '4'));
+        ASSERT_TRUE (owner.owning);
+
+        ScriptedDialogs dialogs;
+        DocumentOnScreen screen;
+        auto& doc = *screen.doc;
+
+        if (place == Place::ruleBox)
+        {
+            ASSERT_NE (openRuleEditor (doc), nullptr);
+            EXPECT_TRUE (doc.getPeer()->handleKeyPress (ctrlV));
+        }
+        else
+        {
+            EXPECT_TRUE (doc.TextEditor2->keyPressed (ctrlV));
+        }
+
+        ASSERT_EQ (dialogs.shown.size(), 1u);
+        EXPECT_TRUE (refusedFor (dialogs.shown[0].message, "more than 16.0 MB")) << dialogs.shown[0].message;
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_EQ (bytesAnotherReaderGets(), size);
+        std::cout << "[ owner answers ] after a refused paste into the " << nameOf (place) << ", xclip -o took "
+                  << (int) (juce::Time::getMillisecondCounterHiRes() - start) << " ms" << std::endl;
+    }
+}
+
+//==============================================================================
+TEST (ClipboardPaste, APasteReadsBytesByTheRuleTextFilesAreReadBy)
+{
+    // Each case's bytes, offered by another program as UTF8_STRING, come to the same text
+    // as the runtime makes of them (dvJuceStringFromUtf8, by which the program reads text
+    // files and stored documents), and that text is the one expected.
+    const auto r = replacement;
+    const std::string music = "\xf0\x9d\x84\x9e";      // U+1D11E, beyond U+FFFF
+
+    struct Case { const char* name; std::string bytes; std::string expected; };
+
+    const Case cases[] = {
+        { "plain text",                             "a line\nand caf\xc3\xa9",       "a line\nand caf\xc3\xa9" },
+        { "a character beyond U+FFFF",              "key " + music,                  "key " + music },
+        { "a pair of halves, each a sequence",      "key \xed\xa0\xb4\xed\xb4\x9e!",  "key " + music + "!" },
+        { "a high half alone",                      "a\xed\xa0\xb4z",                 "a" + r + "z" },
+        { "a low half alone",                       "a\xed\xb4\x9ez",                 "a" + r + "z" },
+        { "a low half before a high half",          "\xed\xb4\x9e\xed\xa0\xb4",       r + r },
+        { "a high half cut off at the end",         "a\xed\xa0",                      "a" + r + r },
+        { "a lead byte cut off at the end",         "abc\xf0",                       "abc" + r },
+        { "a sequence cut off by a space",          "\xe2\x82 x",                     r + r + " x" },
+        { "overlong forms",                         "\xc0\xaf\xe0\x80\x80",           r + r + r + r + r },
+        { "above U+10FFFF",                         "\xf4\x90\x80\x80",               r + r + r + r },
+        { "bytes FF FE",                            "\xff\xfe!",                      r + r + "!" },
+        { "a NUL ends the text",                    std::string ("ab\0cd", 5),       "ab" },
+
+        // the edges of each lead byte's range, where the two readers' checks could part
+        { "the first and last of two bytes",        "\xc2\x80\xdf\xbf",                "\xc2\x80\xdf\xbf" },
+        { "the first of three bytes, and a euro",   "\xe0\xa0\x80\xe2\x82\xac",        "\xe0\xa0\x80\xe2\x82\xac" },
+        { "the last before the halves, and after",  "\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf", "\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf" },
+        { "the first and last of four bytes",       "\xf0\x90\x80\x80\xf3\xbf\xbf\xbf\xf4\x8f\xbf\xbf",
+                                                    "\xf0\x90\x80\x80\xf3\xbf\xbf\xbf\xf4\x8f\xbf\xbf" },
+        { "overlong just below each length",        "\xc1\xbf\xe0\x9f\xbf\xf0\x8f\xbf\xbf", r + r + r + r + r + r + r + r + r },
+        { "a lead byte above F4",                   "\xf5\x80\x80\x80",               r + r + r + r },
+        { "continuation bytes alone",               "\x80\xbf",                       r + r },
+        { "a high half before another high half",   "\xed\xa0\xb4\xed\xa0\xb4",       r + r },
+        { "a high half before a legal ED sequence", "\xed\xa0\xb4\xed\x9f\xbf",       r + "\xed\x9f\xbf" },
+        { "legal sequences after a bad byte",       "\xff" "caf\xc3\xa9 \xe2\x82\xac " + music, r + "caf\xc3\xa9 \xe2\x82\xac " + music },
+        { "a NUL after a bad byte ends the text",   std::string ("\xff" "a\0b", 4),   r + "a" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SelectionOwner owner ({ "data", "--data", hex (c.bytes) });
+        ASSERT_TRUE (owner.owning);
+
+        const auto pasted = juce::SystemClipboard::getTextFromClipboard();
+        const auto runtime = dvJuceStringFromUtf8 (c.bytes.data(), c.bytes.size());
+
+        EXPECT_TRUE (pasted == runtime) << pasted << " / " << runtime;
+        EXPECT_TRUE (runtime.toStdString() == c.expected) << runtime;
+        EXPECT_TRUE (pasted.toStdString() == c.expected) << pasted;
+    }
+}
