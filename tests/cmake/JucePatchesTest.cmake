@@ -95,10 +95,9 @@ expect ("the real patches apply under a path with '+' (${output})" result EQUAL 
 contains (swapped "${output}" "swapped: ${plus_copy}/juce_gui_basics/juce_gui_basics.cpp;${plus_copy}/juce_gui_basics/juce_gui_basics.mm;/elsewhere/juce_gui_basics/other.cpp ")
 expect ("the module's sources under a path with '+' are swapped, others kept (${output})" swapped)
 
-sennic_juce_patched_files (touched ${real_patches})
-expect ("the real patches touch some file" touched)
-
-foreach (path IN LISTS touched)
+# expect_patched_in_copy (PATH): the copy's file differs from the module's (a macro, so
+# that expect counts its failures where it is used).
+macro (expect_patched_in_copy path)
     file (SHA256 "${plus_parent}/${path}" original_hash)
     set (copy_hash "none")
 
@@ -107,6 +106,13 @@ foreach (path IN LISTS touched)
     endif()
 
     expect ("${path} is patched in the copy" NOT copy_hash STREQUAL original_hash AND NOT copy_hash STREQUAL "none")
+endmacro()
+
+sennic_juce_patched_files (touched ${real_patches})
+expect ("the real patches touch some file" touched)
+
+foreach (path IN LISTS touched)
+    expect_patched_in_copy ("${path}")
     contains (listed "${output}" "${plus_parent}/${path}")
     expect ("${path} is a configure dependency (${output})" listed)
 endforeach()
@@ -134,14 +140,7 @@ sennic_juce_patched_files (core_touched ${core_patches})
 expect ("the real juce_core patches touch some file" core_touched)
 
 foreach (path IN LISTS core_touched)
-    file (SHA256 "${plus_parent}/${path}" original_hash)
-    set (copy_hash "none")
-
-    if (EXISTS "${plus_copy}/${path}")
-        file (SHA256 "${plus_copy}/${path}" copy_hash)
-    endif()
-
-    expect ("${path} is patched in the copy" NOT copy_hash STREQUAL original_hash AND NOT copy_hash STREQUAL "none")
+    expect_patched_in_copy ("${path}")
 endforeach()
 
 # ...and the other way round: juce_gui_basics made again keeps the juce_core copy.
