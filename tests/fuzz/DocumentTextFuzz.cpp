@@ -6,7 +6,7 @@
 
 #include "FuzzSupport.h"
 
-#include "outside/WebAddresses.h"
+#include "../../app/outside/WebAddresses.h"
 
 #include "Base64Url.h"
 #include "DvUtf8.h"
