@@ -1,20 +1,11 @@
 #!/usr/bin/env bash
 # Runs a Windows program of the cross-build under Wine: ctest's emulator for the Windows
-# build (scripts/build-windows.sh). A test program asked only for its list of tests
-# (--gtest_list_tests, ctest's discovery before the tests run) is asked again, twice at
-# most, when Wine ends it with nothing listed and an error: on a loaded machine Wine has
-# been seen to end such a start at once with code 66 and no output. Listing changes
-# nothing, so asking again hides no fault of a test; a test's own run is never repeated.
+# build (scripts/build-windows.sh). On a loaded machine Wine has been seen to end a start
+# at once, with code 66 or another error and no output at all, before the program ran. A
+# start that ends with an error and printed nothing is made again, twice at most: every
+# test program prints before it runs a test (and lists its tests on its first line), so
+# no test that ran is ever run twice, and a test's own failure is never hidden.
 set -u
-
-listing=0
-for arg in "$@"; do
-    [ "$arg" = "--gtest_list_tests" ] && listing=1
-done
-
-if [ "$listing" = "0" ]; then
-    exec wine "$@"
-fi
 
 for attempt in 1 2 3; do
     output=$(wine "$@")
@@ -23,5 +14,5 @@ for attempt in 1 2 3; do
         printf '%s\n' "$output"
         exit "$status"
     fi
-    echo "wine-exec.sh: listing the tests of $1 ended with code $status and no output (attempt $attempt); once more" >&2
+    echo "wine-exec.sh: $1 ended with code $status and no output (attempt $attempt); once more" >&2
 done
