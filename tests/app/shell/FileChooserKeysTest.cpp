@@ -1,4 +1,4 @@
-// The file choosers that JUCE draws itself (where the desktop has no zenity or kdialog):
+// The file choosers that JUCE draws itself (where the PATH finds no zenity or kdialog):
 // Escape cancels them wherever the keyboard focus is in them, their file name box
 // included, where they put the focus and where it comes back after the overwrite warning.
 
@@ -6,6 +6,7 @@
 #include "support/HangGuard.h"
 #include "support/PumpMessages.h"
 #include "support/TempHome.h"
+#include "support/WithoutDesktopChoosers.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -214,8 +215,9 @@ namespace
 
 TEST (FileChooserKeys, EscapeInTheNameBoxCancelsTheChooser)
 {
-    if (juce::FileChooser::isPlatformDialogAvailable())
-        GTEST_SKIP() << "zenity or kdialog is installed: the program's choosers are theirs, not JUCE's";
+    // JUCE's own chooser, whatever desktop choosers the machine has
+    WithoutDesktopChoosers withoutDesktopChoosers;
+    ASSERT_FALSE (juce::FileChooser::isPlatformDialogAvailable()) << "JUCE still finds zenity or kdialog";
 
     TempHome home;
     const auto folder = home.getFolder().getChildFile ("songs");

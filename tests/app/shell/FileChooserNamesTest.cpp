@@ -1,4 +1,4 @@
-// JUCE's own file chooser (the program's, when neither zenity nor kdialog is there) on a
+// JUCE's own file chooser (the program's, when neither zenity nor kdialog is on the PATH) on a
 // folder that holds names which are not UTF-8: it lists the other names, leaves those
 // out, and never reads memory it does not own (AddressSanitizer once stopped in the
 // chooser's wildcard match of such a name, on the chooser's thread).
@@ -6,6 +6,7 @@
 #include "shell/Dialogs.h"
 #include "support/HangGuard.h"
 #include "support/PumpMessages.h"
+#include "support/WithoutDesktopChoosers.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -213,8 +214,9 @@ namespace
 
 TEST (FileChooserNames, TheProgramsChooserListsTheUtf8NamesOnly)
 {
-    if (juce::FileChooser::isPlatformDialogAvailable())
-        GTEST_SKIP() << "zenity or kdialog is installed: the program's chooser is theirs, not JUCE's";
+    // JUCE's own chooser, whatever desktop choosers the machine has
+    WithoutDesktopChoosers withoutDesktopChoosers;
+    ASSERT_FALSE (juce::FileChooser::isPlatformDialogAvailable()) << "JUCE still finds zenity or kdialog";
 
     NamesFolder folder;
     ASSERT_FALSE (folder.path.empty());
