@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,17 +50,19 @@ namespace
     }
 
     /** A case is attempted again, twice at most, only when its outcome was wrong while an
-        owner that answers at once sent no answer in the time the program waited: that
-        owner was slow (a busy machine), and nothing can be judged of the program. */
+        owner that answers at once had not answered a request of the program's when the
+        program gave up: that owner was slow (a busy machine), and nothing can be judged of
+        the program. An owner never asked is never slow. */
     constexpr int attemptsForASlowOwner = 3;
 
-    bool anOwnerWasSlow (const std::vector<std::unique_ptr<SelectionOwner>>& owners, double fromMs, double toMs)
+    bool anOwnerWasSlow (const std::vector<std::unique_ptr<SelectionOwner>>& owners, double fromMs, double toMs,
+                         double untilMs = std::numeric_limits<double>::infinity())
     {
         for (const auto& owner : owners)
         {
-            if (owner->answers && ! owner->answeredBetween (fromMs, toMs))
+            if (owner->answers && owner->leftARequestUnanswered (fromMs, toMs, untilMs))
             {
-                std::cout << "[ owner slow ] no answer in " << (int) (toMs - fromMs) << " ms; its log:\n"
+                std::cout << "[ owner slow ] a request unanswered after " << (int) (toMs - fromMs) << " ms; its log:\n"
                           << owner->logText() << "(from " << (long long) fromMs << " to " << (long long) toMs << ")"
                           << std::endl;
                 return true;
@@ -298,7 +301,7 @@ TEST (ClipboardPaste, BytesFromAnotherProgramBecomeValidText)
             const auto pasteRight = pane.getText().toStdString() == "before " + c.expected && dialogs.shown.empty();
 
             if (attempt < attemptsForASlowOwner
-                 && ((! readRight && anOwnerWasSlow (owners, readFrom, readTo))
+                 && ((! readRight && anOwnerWasSlow (owners, readFrom, readTo, pasteFrom))
                       || (! pasteRight && anOwnerWasSlow (owners, pasteFrom, pasteTo))))
                 continue;
 

@@ -5,10 +5,15 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "SelectionOwnerLog.h"
+
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <string>
 
 #include <X11/Xlib.h>
+#include <poll.h>
 #undef KeyPress
 
 //==============================================================================
@@ -81,7 +86,8 @@ private:
 //==============================================================================
 /** The tests' faulty clipboard owner (tests/e2e/tools/selection_owner.c), started with
     the given arguments and killed when this ends; it ends itself after a minute in any
-    case. It notes in a log when it answered each request. */
+    case. It notes in a log each request and the moment it answered it; when it cannot
+    open the log it ends at once, and never owns anything. */
 class SelectionOwner
 {
 public:
@@ -89,6 +95,9 @@ public:
     {
         const auto mode = args[0];
         answers = mode == "data" || mode == "incr" || mode == "refuse";
+
+        const auto selections = args.indexOf ("--selections");
+        firstSelection = selections > 0 && args[selections + 1].startsWith ("primary") ? "PRIMARY" : "CLIPBOARD";
 
         log = juce::File::createTempFile (".log");
         args.insert (0, SENNIC_SELECTION_OWNER_PATH);
@@ -116,34 +125,58 @@ public:
         with a refusal. */
     bool answers = false;
 
-    /** True when its log shows an answer (or a refusal) sent between the two moments
-        (monotonicMs()). A read that came out wrong while an owner that answers sent no
-        answer in its time is that owner's slowness, not a fault of the program's. */
-    bool answeredBetween (double fromMs, double toMs) const
+    /** True when its log shows a request that came between fromMs and untilMs (the start
+        of the next wait, if any) and that it had not answered when the program gave up at
+        toMs (monotonicMs()). A read that came out wrong then, from an owner that answers at
+        once, is that owner's slowness, not a fault of the program's; an owner that was
+        never asked, or answered in time, was not slow.
+
+        An owner kept from running may not have taken the program's requests in yet: it is
+        asked first for a target it refuses, and its refusal waited for (5 s at most), so
+        that every request made before is in its log. */
+    bool leftARequestUnanswered (double fromMs, double toMs,
+                                 double untilMs = std::numeric_limits<double>::infinity()) const
     {
-        juce::StringArray lines;
-        lines.addLines (log.loadFileAsString());
+        const auto askedFrom = monotonicMs();
+        catchUp();
 
-        for (const auto& line : lines)
-        {
-            auto words = juce::StringArray::fromTokens (line, " ", "");
-
-            if ((words[0] == "answered" || words[0] == "refused") && words.size() >= 2)
-            {
-                const auto at = words[1].getDoubleValue();
-
-                if (at >= fromMs - 1.0 && at <= toMs + 1.0)
-                    return true;
-            }
-        }
-
-        return false;
+        return SelectionOwnerLog (log.loadFileAsString())
+                 .showsARequestUnansweredAt (fromMs, toMs, std::min (untilMs, askedFrom));
     }
 
     /** The log as written so far, for a test's message. */
     juce::String logText() const     { return log.loadFileAsString(); }
 
 private:
+    /** Asks the owner, on a connection of this test's own, for a target that it refuses,
+        and waits for the answer, 5 s at most. The X server hands an owner its requests in
+        the order they came: once it has answered this one, it has taken in every earlier. */
+    void catchUp() const
+    {
+        auto* display = XOpenDisplay (nullptr);
+
+        if (display == nullptr)
+            return;
+
+        const auto window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1, 1, 0, 0, 0);
+        const auto target = XInternAtom (display, "SENNIC_TEST_CATCH_UP", False);
+        XConvertSelection (display, XInternAtom (display, firstSelection, False), target, target, window, CurrentTime);
+        XFlush (display);
+
+        const auto deadline = monotonicMs() + 5000;
+        XEvent event;
+
+        while (! XCheckTypedWindowEvent (display, window, SelectionNotify, &event) && monotonicMs() < deadline)
+        {
+            pollfd connection { ConnectionNumber (display), POLLIN, 0 };
+            poll (&connection, 1, 50);
+        }
+
+        XDestroyWindow (display, window);
+        XCloseDisplay (display);
+    }
+
     juce::ChildProcess process;
     juce::File log;
+    const char* firstSelection = "CLIPBOARD";
 };

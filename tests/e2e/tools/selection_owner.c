@@ -29,8 +29,9 @@
      --interval MS     between parts (incr 0, drip 2500, flood 0)
      --announce N      the size an INCR answer announces (default: the data's size)
      --log FILE        notes each request ("request MS SELECTION TARGET") and each answer
-                       sent ("answered MS" or "refused MS"), MS on the monotonic clock in
-                       milliseconds (std::chrono::steady_clock's on Linux)
+                       as it is about to be sent ("answered MS" or "refused MS"), MS on the
+                       monotonic clock in milliseconds (std::chrono::steady_clock's on
+                       Linux); ends with an error when FILE cannot be opened or written
 
    Prints "owning" on a line of its own once it holds every selection asked for. */
 #define _POSIX_C_SOURCE 200809L
@@ -100,7 +101,11 @@ static void note (const char* what, const XSelectionRequestEvent* request)
         XFree (target);
     }
 
-    fflush (logFile);
+    if (ferror (logFile) || fflush (logFile) != 0)
+    {
+        perror ("selection_owner: cannot write the log");
+        exit (1);
+    }
 }
 
 static void usage (void)
@@ -223,9 +228,11 @@ static void reply (const XSelectionRequestEvent* request, Atom property)
     answer.target = request->target;
     answer.property = property;
     answer.time = request->time;
+    /* noted before it goes: an answer the requestor has is always in the log, with a time
+       no later than when it went */
+    note (property != None ? "answered" : "refused", NULL);
     XSendEvent (display, request->requestor, False, NoEventMask, (XEvent*) &answer);
     XFlush (display);
-    note (property != None ? "answered" : "refused", NULL);
 }
 
 static void startTransfer (const XSelectionRequestEvent* request, Atom type)
@@ -429,7 +436,16 @@ int main (int argc, char** argv)
         else if (strcmp (option, "--chunk") == 0)      chunk = (size_t) atol (value);
         else if (strcmp (option, "--interval") == 0)   intervalMs = atol (value);
         else if (strcmp (option, "--announce") == 0)   announced = atol (value);
-        else if (strcmp (option, "--log") == 0)        logFile = fopen (value, "w");
+        else if (strcmp (option, "--log") == 0)
+        {
+            logFile = fopen (value, "w");
+
+            if (logFile == NULL)
+            {
+                perror ("selection_owner: cannot open the log");
+                return 1;
+            }
+        }
         else usage();
     }
 
