@@ -45,6 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     FUZZ_CHECK (dvIsProperUnicode (fileText));
     FUZZ_CHECK (dvTextFromFileData (bytes, size) == fileText);
 
+    // Bytes in no known encoding give no text.
+    if (! file.recognised)
+        FUZZ_CHECK (fileText.isEmpty());
+
     // Only a NUL character cuts a file's text short.
     if (std::memchr (bytes, 0, size) == nullptr)
         FUZZ_CHECK (file.whole);
