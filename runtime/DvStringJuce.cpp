@@ -380,15 +380,21 @@ namespace
     }
 
     /** UTF-16 without a byte order mark that the NUL bytes of Latin text do not tell.
-        Looked for only in bytes that hold a byte no 8-bit text holds (isForeignControl),
-        not when more than three in four bytes are printable ASCII (8-bit text with a
-        stray control byte: as UTF-16, pairs of letters are CJK characters), and not when
-        the last byte is a line feed after another byte than NUL (as 8-bit text ends,
-        where UTF-16 ends in 0A 00 or 00 0A). Of the byte orders that read as text
+        Looked for only in bytes of which one in 64 or more is a byte that no 8-bit text
+        holds (isForeignControl), and not in bytes that are UTF-8 with characters beyond
+        ASCII, nor when more than three in four bytes are printable ASCII (8-bit text
+        with stray control bytes: as UTF-16, pairs of letters are CJK characters), nor
+        when the last byte is a line feed after another byte than NUL (as 8-bit text
+        ends, where UTF-16 ends in 0A 00 or 00 0A). Of the byte orders that read as text
         (scoreAsUtf16), the one with the higher score; little endian when even. */
     Utf16Guess guessUtf16OfOtherScripts (const unsigned char* bytes, size_t size)
     {
-        if (std::none_of (bytes, bytes + size, isForeignControl))
+        const auto controls = (size_t) std::count_if (bytes, bytes + size, isForeignControl);
+
+        if (controls == 0 || 64 * controls < size)
+            return Utf16Guess::none;
+
+        if (properPrefixLength (bytes, size) == size && std::any_of (bytes, bytes + size, [] (unsigned char b) { return b >= 0x80; }))
             return Utf16Guess::none;
 
         const auto printable = (size_t) std::count_if (bytes, bytes + size, [] (unsigned char b)
@@ -411,13 +417,14 @@ namespace
         return little >= big ? Utf16Guess::littleEndian : Utf16Guess::bigEndian;
     }
 
-    /** True when the bytes that a text was read from hold so many bytes that no 8-bit text
-        holds (one in 64, and at least one) that they are no text in an encoding the
-        reader knows. */
-    bool holdsForeignControls (const unsigned char* bytes, size_t size)
+    /** True when a text read holds so many control characters that no text holds (one
+        byte of its UTF-8 in 64, and at least one) that its bytes are no text in an
+        encoding the reader knows. */
+    bool holdsForeignControls (const std::string& text)
     {
-        const auto count = (size_t) std::count_if (bytes, bytes + size, isForeignControl);
-        return count > 0 && 64 * count >= size;
+        const auto* bytes = reinterpret_cast<const unsigned char*> (text.data());
+        const auto count = (size_t) std::count_if (bytes, bytes + text.size(), isForeignControl);
+        return count > 0 && 64 * count >= text.size();
     }
 
     //==============================================================================
@@ -648,10 +655,10 @@ DvFileText dvReadTextFileData (const void* data, size_t size)
             case Utf16Guess::bigEndian:     decoded = utf8FromUtf16 (bytes, size, true); break;
             case Utf16Guess::none:          decoded = utf8FromBytes (bytes, size, false); break;
         }
-
-        if (guess == Utf16Guess::none && holdsForeignControls (bytes, decoded.used))
-            return notRecognised();
     }
+
+    if (holdsForeignControls (decoded.text))
+        return notRecognised();
 
     DvFileText result;
     result.text = juce::String::fromUTF8 (decoded.text.data(), (int) decoded.text.size());

@@ -62,8 +62,8 @@ struct DvFileText
     bool whole = true;
 
     /** False when the bytes are in no encoding the reader knows (the text is then empty):
-        without a byte order mark and not UTF-16 of any script, they hold control
-        characters that no text file holds, one byte in 64 or more. */
+        read by the rules below, they give control characters that no text holds, one
+        byte of the text's UTF-8 in 64 or more. */
     bool recognised = true;
 };
 
@@ -80,8 +80,9 @@ struct DvFileText
       text character, the NUL on the same side (at most one in eight of those has it
       on the other);
     - UTF-16 without a mark in other scripts (Cyrillic, Greek, CJK ...), looked for only
-      in bytes that hold a NUL or a control byte that no 8-bit text holds, and no more
-      than three in four printable ASCII bytes: the byte order
+      in bytes of which one in 64 or more is a NUL or a control byte that no 8-bit text
+      holds, that are not UTF-8 with characters beyond ASCII and no more than three in
+      four printable ASCII: the byte order
       in which the whole file reads as text, every character but one in eight at most in
       the blocks texts are written in; of two, the one whose characters share their
       blocks more (little endian when even);
@@ -91,8 +92,9 @@ struct DvFileText
       lie in UTF-8 sequences: these are kept and each stray byte becomes its
       Windows-1252 character (most likely what the writer typed, where U+FFFD would lose it);
     - otherwise Windows-1252, the code page of older Windows editors.
-    Bytes read by the last three rules that hold control bytes no text holds, one in 64
-    or more, are not recognised: the result is empty and says so.
+    Bytes whose text holds control characters that no text holds (those below U+0020
+    but tab, line feed, vertical tab, form feed, carriage return, SUB and ESC), one byte
+    of its UTF-8 in 64 or more, are not recognised: the result is empty and says so.
     The text ends at the first NUL character; never reads beyond size bytes. */
 DvFileText dvReadTextFileData (const void* data, size_t size);
 
