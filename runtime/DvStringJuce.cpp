@@ -284,6 +284,150 @@ namespace
     }
 
     //==============================================================================
+    /** A byte that no text written in an 8-bit encoding holds: NUL and the C0 controls
+        other than tab, line feed, vertical tab, form feed, carriage return, SUB (the end
+        mark of old DOS files) and ESC (terminal colours). UTF-16 of most scripts other
+        than Latin has them in every character (U+0410 is 10 04) or in many. */
+    bool isForeignControl (unsigned char b)
+    {
+        return b < 0x20 && b != '\t' && b != '\n' && b != 0x0B && b != '\f' && b != '\r' && b != 0x1A && b != 0x1B;
+    }
+
+    /** True for a character of the blocks that texts are written in: Latin, Greek,
+        Cyrillic, Armenian, Hebrew, Arabic, the scripts of India, Thai, Lao, Georgian,
+        Hangul, CJK with kana, punctuation, currency, letter-like and musical symbols and
+        dingbats, full-width forms. (ASCII is counted apart; every character beyond U+FFFF
+        counts, emoji among them.) Private use, specials and rarely used blocks do not. */
+    bool isScriptCharacter (std::uint32_t c)
+    {
+        return (c >= 0x00A0 && c <= 0x06FF) || (c >= 0x0900 && c <= 0x0EFF) || (c >= 0x10A0 && c <= 0x11FF)
+            || (c >= 0x1E00 && c <= 0x206F) || (c >= 0x20A0 && c <= 0x20CF) || (c >= 0x2100 && c <= 0x214F)
+            || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x3000 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF)
+            || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xFF00 && c <= 0xFFEF) || c >= 0x10000;
+    }
+
+    /** How well the bytes read as UTF-16 in one byte order: -1 when they cannot be text
+        that way (an odd length, a half of a pair alone, a control character other than tab,
+        line feed, vertical tab, form feed and carriage return, a NUL character that more
+        than NUL bytes follow, U+FFFE or U+FFFF, or more than one character in eight
+        outside the blocks of isScriptCharacter and ASCII), else a score: 2 for each ASCII
+        character, 1 for each other, and 1 more for each unit in the same block of 256 as
+        the one before it (the characters of a script share their block: swapped, they
+        scatter). */
+    std::int64_t scoreAsUtf16 (const unsigned char* bytes, size_t size, bool bigEndian)
+    {
+        if (size == 0 || size % 2 != 0)
+            return -1;
+
+        const size_t units = size / 2;
+
+        auto unitAt = [bytes, bigEndian] (size_t i) -> std::uint32_t
+        {
+            const auto first = bytes[2 * i], second = bytes[2 * i + 1];
+            return bigEndian ? (std::uint32_t) (first << 8 | second) : (std::uint32_t) (second << 8 | first);
+        };
+
+        std::int64_t score = 0;
+        size_t characters = 0, outside = 0;
+        std::uint32_t previousBlock = 0x10000;  // none
+
+        for (size_t i = 0; i < units; ++i)
+        {
+            auto c = unitAt (i);
+
+            if (c == 0)
+            {
+                for (size_t rest = 2 * i; rest < size; ++rest)
+                    if (bytes[rest] != 0)
+                        return -1;
+
+                break;
+            }
+
+            if (c >= 0xD800 && c <= 0xDFFF)
+            {
+                const auto low = i + 1 < units ? unitAt (i + 1) : 0u;
+
+                if (c >= 0xDC00 || low < 0xDC00 || low > 0xDFFF)
+                    return -1;
+
+                ++i;
+                c = 0x10000;
+            }
+
+            if ((c < 0x20 && ! (c >= '\t' && c <= '\r')) || (c >= 0x7F && c < 0xA0) || c == 0xFFFE || c == 0xFFFF)
+                return -1;
+
+            ++characters;
+
+            if (c < 0x80)
+                score += 2;
+            else if (isScriptCharacter (c))
+                score += 1;
+            else
+                ++outside;
+
+            if ((c >> 8) == previousBlock)
+                ++score;
+
+            previousBlock = c >> 8;
+        }
+
+        if (characters == 0 || 8 * outside > characters)
+            return -1;
+
+        return score;
+    }
+
+    /** UTF-16 without a byte order mark that the NUL bytes of Latin text do not tell.
+        Looked for only in bytes of which one in 64 or more is a byte that no 8-bit text
+        holds (isForeignControl), and not in bytes that are UTF-8 with characters beyond
+        ASCII, nor when more than three in four bytes are printable ASCII (8-bit text
+        with stray control bytes: as UTF-16, pairs of letters are CJK characters), nor
+        when the last byte is a line feed after another byte than NUL (as 8-bit text
+        ends, where UTF-16 ends in 0A 00 or 00 0A). Of the byte orders that read as text
+        (scoreAsUtf16), the one with the higher score; little endian when even. */
+    Utf16Guess guessUtf16OfOtherScripts (const unsigned char* bytes, size_t size)
+    {
+        const auto controls = (size_t) std::count_if (bytes, bytes + size, isForeignControl);
+
+        if (controls == 0 || 64 * controls < size)
+            return Utf16Guess::none;
+
+        if (properPrefixLength (bytes, size) == size && std::any_of (bytes, bytes + size, [] (unsigned char b) { return b >= 0x80; }))
+            return Utf16Guess::none;
+
+        const auto printable = (size_t) std::count_if (bytes, bytes + size, [] (unsigned char b)
+        {
+            return (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\n' || b == '\r';
+        });
+
+        if (4 * printable > 3 * size)
+            return Utf16Guess::none;
+
+        if (size >= 2 && bytes[size - 1] == '\n' && bytes[size - 2] != 0)
+            return Utf16Guess::none;
+
+        const auto little = scoreAsUtf16 (bytes, size, false);
+        const auto big = scoreAsUtf16 (bytes, size, true);
+
+        if (little < 0 && big < 0)
+            return Utf16Guess::none;
+
+        return little >= big ? Utf16Guess::littleEndian : Utf16Guess::bigEndian;
+    }
+
+    /** True when a text read holds so many control characters that no text holds (one
+        byte of its UTF-8 in 64, and at least one) that its bytes are no text in an
+        encoding the reader knows. */
+    bool holdsForeignControls (const std::string& text)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*> (text.data());
+        const auto count = (size_t) std::count_if (bytes, bytes + text.size(), isForeignControl);
+        return count > 0 && 64 * count >= text.size();
+    }
+
+    //==============================================================================
     /** The bytes at or above 0x80 of a text: those inside UTF-8 sequences (legal ones,
         and halves of UTF-16 pairs each written as a sequence of its own) and those that
         start none. */
@@ -462,6 +606,16 @@ juce::String dvProperUnicode (const juce::String& text)
     return juce::String::fromUTF8 (clean.data(), (int) clean.size());
 }
 
+namespace
+{
+    DvFileText notRecognised()
+    {
+        DvFileText result;
+        result.recognised = false;
+        return result;
+    }
+}
+
 DvFileText dvReadTextFileData (const void* data, size_t size)
 {
     if (data == nullptr || size == 0)
@@ -490,13 +644,21 @@ DvFileText dvReadTextFileData (const void* data, size_t size)
     }
     else
     {
-        switch (guessUtf16WithoutMark (bytes, size))
+        auto guess = guessUtf16WithoutMark (bytes, size);
+
+        if (guess == Utf16Guess::none)
+            guess = guessUtf16OfOtherScripts (bytes, size);
+
+        switch (guess)
         {
             case Utf16Guess::littleEndian:  decoded = utf8FromUtf16 (bytes, size, false); break;
             case Utf16Guess::bigEndian:     decoded = utf8FromUtf16 (bytes, size, true); break;
             case Utf16Guess::none:          decoded = utf8FromBytes (bytes, size, false); break;
         }
     }
+
+    if (holdsForeignControls (decoded.text))
+        return notRecognised();
 
     DvFileText result;
     result.text = juce::String::fromUTF8 (decoded.text.data(), (int) decoded.text.size());

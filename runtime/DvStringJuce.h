@@ -60,6 +60,11 @@ struct DvFileText
         the file held more than the text shows (a file of another kind, or text in an
         encoding that is not recognised). */
     bool whole = true;
+
+    /** False when the bytes are in no encoding the reader knows (the text is then empty):
+        read by the rules below, they give control characters that no text holds, one
+        byte of the text's UTF-8 in 64 or more. */
+    bool recognised = true;
 };
 
 /** The text of a text file's bytes, decoded as the first rule that fits says:
@@ -74,12 +79,22 @@ struct DvFileText
       units of the first 4096 bytes one byte is NUL and the other an ASCII or Latin-1
       text character, the NUL on the same side (at most one in eight of those has it
       on the other);
+    - UTF-16 without a mark in other scripts (Cyrillic, Greek, CJK ...), looked for only
+      in bytes of which one in 64 or more is a NUL or a control byte that no 8-bit text
+      holds, that are not UTF-8 with characters beyond ASCII and no more than three in
+      four printable ASCII: the byte order
+      in which the whole file reads as text, every character but one in eight at most in
+      the blocks texts are written in; of two, the one whose characters share their
+      blocks more (little endian when even);
     - UTF-8, when the bytes are UTF-8 (a pair of halves each written as a sequence of
       its own is taken as its character, a lone one becomes U+FFFD);
     - UTF-8 with a few stray bytes, when more than half of the bytes at or above 0x80
       lie in UTF-8 sequences: these are kept and each stray byte becomes its
       Windows-1252 character (most likely what the writer typed, where U+FFFD would lose it);
     - otherwise Windows-1252, the code page of older Windows editors.
+    Bytes whose text holds control characters that no text holds (those below U+0020
+    but tab, line feed, vertical tab, form feed, carriage return, SUB and ESC), one byte
+    of its UTF-8 in 64 or more, are not recognised: the result is empty and says so.
     The text ends at the first NUL character; never reads beyond size bytes. */
 DvFileText dvReadTextFileData (const void* data, size_t size);
 

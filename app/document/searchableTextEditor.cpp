@@ -26,8 +26,9 @@ namespace
     };
 
     /** Replaces the pane's text with a file's text, read as a document is: a pipe or
-        device is not read at all, a file too large to edit is refused with a box and
-        so is one that memory cannot hold; each leaves the pane as it was. A file that
+        device is not read at all, a file or text too large to edit is refused with a
+        box and so are one that memory cannot hold and one in an encoding that is not
+        recognised; each leaves the pane as it was. A file that
         cannot be read gives the empty text; one whose text a NUL character ends before
         the file's end gives the text up to it, and a box that says so. */
     void loadIdeaText (searchableTextEditor& editor, const juce::File& file)
@@ -49,12 +50,17 @@ namespace
             }
 
             juce::String text;
-            bool cutShort = false;
-            readWholeText (file, text, &cutShort);
-            editor.setText (text, true);
+            const auto read = readWholeText (file, text);
 
-            if (cutShort)
-                showTextCutShortBox (file);
+            // (a text too large or in no known encoding leaves the pane as it was)
+            if (read == TextRead::notRecognised || read == TextRead::textTooLarge)
+            {
+                showTextReadBox (file, read);
+                return;
+            }
+
+            editor.setText (text, true);
+            showTextReadBox (file, read);
         }
         catch (const std::bad_alloc&)
         {

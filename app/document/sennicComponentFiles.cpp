@@ -211,10 +211,16 @@ bool sennicComponent::importTextFile (const juce::File& file)
     if (checkFileToRead (file) != FileCheck::readable)
         return false;   // missing, a pipe or device whose reading could block, or too large to edit
 
-    // A file that cannot be read is imported as an empty text, as JUCE's loadFileAsString gives it.
+    // A file that cannot be read is imported as an empty text, as JUCE's loadFileAsString
+    // gives it; one whose text is too large or in no known encoding is not imported.
     juce::String text;
-    bool cutShort = false;
-    readWholeText (file, text, &cutShort);
+    const auto read = readWholeText (file, text);
+
+    if (read == TextRead::notRecognised || read == TextRead::textTooLarge)
+    {
+        showTextReadBox (file, read);
+        return false;
+    }
 
     LyricLoader loader;
     loader.load (juceStringToDvString (text), false);
@@ -232,9 +238,7 @@ bool sennicComponent::importTextFile (const juce::File& file)
 
     editSelectedSection();
 
-    if (cutShort)
-        showTextCutShortBox (file);
-
+    showTextReadBox (file, read);
     return true;
 }
 

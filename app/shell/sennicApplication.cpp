@@ -1,5 +1,6 @@
 #include "shell/sennicApplication.h"
 
+#include "shell/CommandLineName.h"
 #include "outside/BackgroundUpdateCheck.h"
 #include "DvContext.h"
 #include "outside/EventLog.h"
@@ -173,12 +174,15 @@ bool sennicApplication::handOverToRunningInstance()
     if (instanceLock->isHeld() || ! instanceLock->isHeldByAnother())
         return false;
 
-    // A relative path means this process's folder, which the running one does not know.
+    // A relative path means this process's folder, which the running one does not know:
+    // it goes whole. Where this folder's name is not text it goes as it is, and the
+    // running one, which can tell no file by it, says so.
     auto commandLine = getCommandLineParameters().trim();
     const auto path = withoutEnclosingQuotes (commandLine);
 
     if (path.isNotEmpty() && ! juce::File::isAbsolutePath (path))
-        commandLine = juce::File::getCurrentWorkingDirectory().getChildFile (path).getFullPathName();
+        if (const auto file = CommandLineName::resolve (path); file != juce::File())
+            commandLine = file.getFullPathName();
 
     return InstanceHandOver::send (instanceLock->getFolder(), getApplicationName(),
                                    makeHandOverText (getApplicationName(), commandLine));
@@ -217,7 +221,20 @@ void sennicApplication::anotherInstanceStarted (const juce::String& commandLine)
     if (commandLine.isEmpty() || window == nullptr)
         return;
 
-    window->openDocumentFile (withoutEnclosingQuotes (dvProperUnicode (commandLine)));
+    const auto path = withoutEnclosingQuotes (dvProperUnicode (commandLine));
+
+    // A later start sends a relative name only when the name of its folder was not text:
+    // this program's own folder is not the one it was given in.
+    if (path.isEmpty())
+        return;
+
+    if (! juce::File::isAbsolutePath (path))
+    {
+        CommandLineName::showFolderNotTextBox (path);
+        return;
+    }
+
+    window->openDocumentFile (path);
 }
 
 void sennicApplication::systemRequestedQuit()

@@ -1,5 +1,6 @@
 #include "shell/sennic_Window.h"
 
+#include "shell/CommandLineName.h"
 #include "shell/ContentComp.h"
 #include "shell/Dialogs.h"
 #include "shell/DvSplashScreen_Sennic.h"
@@ -408,8 +409,16 @@ sennicComponent* sennic_Window::openDocumentFile (const juce::String& path)
     if (path.isEmpty())
         return nullptr;
 
-    // A relative path (from the command line) is taken from the current folder.
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    // A relative path (from the command line) is taken from the current folder, when
+    // its name is text.
+    const auto file = CommandLineName::resolve (path);
+
+    if (file == juce::File())
+    {
+        CommandLineName::showFolderNotTextBox (path);
+        return nullptr;
+    }
+
     auto document = std::make_unique<sennicComponent>();
 
     if (! document->loadFromFile (file))

@@ -57,7 +57,9 @@ public:
         (or the user's documents folder when that does not exist). */
     juce::File getDocumentFolder();
 
-    /** Opens a file as a new document beside the others; null (and nothing shown) when it cannot be opened. */
+    /** Opens a file as a new document beside the others; null when it cannot be opened.
+        A relative path is taken from the folder the program runs in; where that folder's
+        name is not UTF-8 a box says the file was not opened. */
     sennicComponent* openDocumentFile (const juce::String& path);
 
     //==============================================================================

@@ -110,21 +110,59 @@ bool hasMemoryToEdit (std::int64_t fileSize)
     return probe != nullptr;
 }
 
-bool readWholeText (const juce::File& file, juce::String& text, bool* cutShort)
+TextRead readWholeText (const juce::File& file, juce::String& text)
 {
     std::int32_t size = 0;
     const auto data = readWholeFile (file, size);
 
     if (data == nullptr)
-        return false;
+        return TextRead::notRead;
 
     auto read = dvReadTextFileData (data.get(), (size_t) size);
+
+    if (! read.recognised)
+        return TextRead::notRecognised;
+
+    if ((std::int64_t) read.text.getNumBytesAsUTF8() > largestEditableFileSize)
+        return TextRead::textTooLarge;
+
     text = std::move (read.text);
+    return read.whole ? TextRead::whole : TextRead::cutShort;
+}
 
-    if (cutShort != nullptr)
-        *cutShort = ! read.whole;
+bool showTextReadBox (const juce::File& file, TextRead outcome)
+{
+    switch (outcome)
+    {
+        case TextRead::whole:
+        case TextRead::notRead:
+            return false;
 
-    return true;
+        case TextRead::cutShort:
+            showTextCutShortBox (file);
+            return true;
+
+        case TextRead::notRecognised:
+            DialogPresenter::get().showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                        "Encoding not recognised",
+                                                        "\"" + file.getFileName() + "\" was not opened: its text is in "
+                                                          "an encoding that Sennic does not recognise. Sennic reads "
+                                                          "UTF-8, UTF-16, UTF-32 and Windows-1252.\n\n"
+                                                          "The file itself is left as it is.");
+            return true;
+
+        case TextRead::textTooLarge:
+            DialogPresenter::get().showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                        "File too large",
+                                                        "\"" + file.getFileName() + "\" holds more than "
+                                                          + juce::File::descriptionOfSizeInBytes (largestEditableFileSize)
+                                                          + " of text once read. Sennic opens texts of up to "
+                                                          + juce::File::descriptionOfSizeInBytes (largestEditableFileSize)
+                                                          + ": larger ones are too large to edit in its text panes.");
+            return true;
+    }
+
+    return false;
 }
 
 std::unique_ptr<juce::FileInputStream> openFileForReading (const juce::File& file, std::int32_t& size)

@@ -49,13 +49,28 @@ void showTextCutShortBox (const juce::File& file);
     deep inside the text panes. */
 bool hasMemoryToEdit (std::int64_t fileSize);
 
+/** What reading the text of a file gave. */
+enum class TextRead
+{
+    whole,          /**< the whole text */
+    cutShort,       /**< the text up to a NUL character that more of the file followed */
+    notRead,        /**< nothing: no regular file, too large a file, unreadable, or out of memory */
+    notRecognised,  /**< nothing: the bytes are in no encoding the reader knows */
+    textTooLarge    /**< nothing: more than largestEditableFileSize bytes of text once decoded */
+};
+
 /** The whole text of a file as proper Unicode, decoded by dvReadTextFileData: UTF-32
     or UTF-16 with a byte order mark, UTF-16 without one, UTF-8 (stray bytes read as
-    Windows-1252), or else Windows-1252. False, with text untouched, when the file is no
-    regular file, is too large, cannot be read, or memory runs out. When cutShort is
-    given, it is set to whether a NUL character ended the text before the file's end
-    (see DvFileText::whole). */
-bool readWholeText (const juce::File& file, juce::String& text, bool* cutShort = nullptr);
+    Windows-1252), or else Windows-1252. A file's bytes can make more text than
+    themselves (a byte 0x80 is the three bytes of U+20AC): the text is held to the limit
+    of the file, largestEditableFileSize bytes of UTF-8, as a paste is. The text is set
+    only for whole and cutShort. */
+TextRead readWholeText (const juce::File& file, juce::String& text);
+
+/** Shows the box that says why a read gave no text or only part of it (cutShort,
+    notRecognised, textTooLarge); true when one was shown. notRead shows none: its
+    reasons have their boxes, shown by the checks before the read. */
+bool showTextReadBox (const juce::File& file, TextRead outcome);
 
 //==============================================================================
 /**

@@ -127,9 +127,15 @@ namespace
         return isNameStart (c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
     }
 
+    bool isControlCharacter (unsigned char c) noexcept
+    {
+        return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+    }
+
     /** True when the bytes are UTF-8 (shortest forms, no surrogates, nothing past
-        U+10FFFF) holding no control character but tab, line feed and carriage return. */
-    bool isCleanUtf8 (const unsigned char* p, const unsigned char* end) noexcept
+        U+10FFFF) holding, when controlsRefused, no control character but tab, line feed
+        and carriage return. */
+    bool isCleanUtf8 (const unsigned char* p, const unsigned char* end, bool controlsRefused = true) noexcept
     {
         while (p < end)
         {
@@ -137,7 +143,7 @@ namespace
 
             if (c < 0x80)
             {
-                if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                if (controlsRefused && isControlCharacter (c))
                     return false;
 
                 continue;
@@ -167,6 +173,43 @@ namespace
         }
 
         return true;
+    }
+
+    bool isUtf8 (const std::string& text) noexcept
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*> (text.data());
+        return isCleanUtf8 (bytes, bytes + text.size(), false);
+    }
+
+    /** The lines of a value that are UTF-8, the others left out (with their line feeds). */
+    std::string linesThatAreUtf8 (const std::string& value)
+    {
+        if (isUtf8 (value))
+            return value;
+
+        std::string kept;
+        bool first = true;
+
+        for (size_t start = 0; start <= value.size();)
+        {
+            auto lineEnd = value.find ('\n', start);
+            const bool last = lineEnd == std::string::npos;
+
+            if (last)
+                lineEnd = value.size();
+
+            const auto line = value.substr (start, lineEnd - start);
+
+            if (isUtf8 (line))
+            {
+                kept += first ? line : "\n" + line;
+                first = false;
+            }
+
+            start = lineEnd + 1;
+        }
+
+        return kept;
     }
 
     void appendUtf8 (std::string& out, juce::uint32 c)
@@ -211,9 +254,6 @@ namespace
 
         std::unique_ptr<juce::XmlElement> parse()
         {
-            if (! isCleanUtf8 (reinterpret_cast<const unsigned char*> (p), reinterpret_cast<const unsigned char*> (end)))
-                return {};
-
             skipIf ("\xef\xbb\xbf");
 
             if (! skipMisc (true))
@@ -279,6 +319,11 @@ namespace
             return false;
         }
 
+        static bool isCleanText (const char* from, const char* to) noexcept
+        {
+            return isCleanUtf8 (reinterpret_cast<const unsigned char*> (from), reinterpret_cast<const unsigned char*> (to));
+        }
+
         /** Skips white space; true when there was some. */
         bool skipWhiteSpace() noexcept
         {
@@ -298,16 +343,18 @@ namespace
             {
                 skipWhiteSpace();
 
+                const auto start = p;
+
                 if (skipIf ("<!--"))
                 {
-                    if (! skipPast ("-->"))
+                    if (! skipPast ("-->") || ! isCleanText (start, p))
                         return false;
                 }
                 else if (processingInstructionsAllowed && startsWith ("<?"))
                 {
                     p += 2;
 
-                    if (! readName().has_value() || ! skipPast ("?>"))
+                    if (! readName().has_value() || ! skipPast ("?>") || ! isCleanText (start, p))
                         return false;
                 }
                 else
@@ -426,10 +473,11 @@ namespace
                 if (c == quote)
                 {
                     ++p;
+                    value = linesThatAreUtf8 (value);
                     return true;
                 }
 
-                if (c == '<')
+                if (c == '<' || isControlCharacter ((unsigned char) c))
                     return false;
 
                 if (c == '&')

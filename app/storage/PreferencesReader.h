@@ -31,8 +31,13 @@ bool readSmallRegularFile (const juce::File& file, size_t maxBytes, juce::Memory
     Attribute values may use the five named entities (in any case) and numeric character
     references.
 
+    An attribute value may hold bytes that are not UTF-8 (a path written by a system
+    of another encoding): the lines of the value that hold any are left out, and the
+    others kept, as the recent-files list keeps one path a line.
+
     Answers the root with its attributes and child elements in file order, or null
-    when the text is anything else: invalid UTF-8, control characters, a document
+    when the text is anything else: invalid UTF-8 outside attribute values, control
+    characters (other than tab, line feed and carriage return, written as such), a document
     type declaration, text or CDATA inside an element, an element inside a child, tags
     that do not match, a repeated attribute, more than maxAttributesPerElement attributes
     on one element, a malformed reference or a reference to no character, or anything

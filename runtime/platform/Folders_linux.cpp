@@ -1,4 +1,5 @@
 #include "Folders.h"
+#include "DvStringJuce.h"
 
 #include <juce_core/juce_core.h>
 
@@ -6,6 +7,8 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
+#include <vector>
 
 namespace dvplatform
 {
@@ -41,5 +44,32 @@ namespace dvplatform
     {
         const auto folder = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
         return folder.getFullPathName().toStdString();
+    }
+
+    bool getCurrentFolder (std::string& path)
+    {
+        path.clear();
+
+        // (a path longer than 1 MiB is taken as none: no file system makes one)
+        for (std::size_t size = 4096; size <= ((std::size_t) 1 << 20); size *= 2)
+        {
+            std::vector<char> buffer (size);
+
+            if (::getcwd (buffer.data(), buffer.size()) != nullptr)
+            {
+                const std::string name (buffer.data());
+
+                if (name.empty() || name[0] != '/' || ! dvIsProperUtf8 (name.data(), name.size()))
+                    return false;
+
+                path = name;
+                return true;
+            }
+
+            if (errno != ERANGE)
+                return false;
+        }
+
+        return false;
     }
 }

@@ -34,4 +34,38 @@ namespace dvplatform
         const auto folder = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
         return folder.getFullPathName().toStdString();
     }
+
+    bool getCurrentFolder (std::string& path)
+    {
+        path.clear();
+
+        const DWORD length = ::GetCurrentDirectoryW (0, nullptr);
+
+        if (length == 0)
+            return false;
+
+        std::wstring wide (length, L'\0');
+        const DWORD written = ::GetCurrentDirectoryW (length, &wide[0]);
+
+        if (written == 0 || written >= length)
+            return false;
+
+        wide.resize (written);
+
+        // Refused for a lone half of a pair, which UTF-8 cannot hold.
+        const int size = ::WideCharToMultiByte (CP_UTF8, WC_ERR_INVALID_CHARS, wide.c_str(), (int) wide.size(),
+                                                nullptr, 0, nullptr, nullptr);
+
+        if (size <= 0)
+            return false;
+
+        std::string name ((size_t) size, '\0');
+
+        if (::WideCharToMultiByte (CP_UTF8, WC_ERR_INVALID_CHARS, wide.c_str(), (int) wide.size(),
+                                   &name[0], size, nullptr, nullptr) != size)
+            return false;
+
+        path = name;
+        return true;
+    }
 }

@@ -9,6 +9,7 @@
 
 #include "DvStringJuce.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -45,14 +46,24 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     FUZZ_CHECK (dvIsProperUnicode (fileText));
     FUZZ_CHECK (dvTextFromFileData (bytes, size) == fileText);
 
+    // Bytes in no known encoding give no text.
+    if (! file.recognised)
+        FUZZ_CHECK (fileText.isEmpty());
+
     // Only a NUL character cuts a file's text short.
     if (std::memchr (bytes, 0, size) == nullptr)
         FUZZ_CHECK (file.whole);
 
-    // A file that is UTF-8 throughout reads as it is, a UTF-8 byte order mark aside.
+    // A file that is UTF-8 throughout reads as it is, a UTF-8 byte order mark aside,
+    // unless it holds control bytes that no text holds (UTF-16 of some scripts, or no text).
     const bool utf8Mark = size >= 3 && std::memcmp (bytes, "\xEF\xBB\xBF", 3) == 0;
+    const bool controls = std::any_of (bytes, bytes + size, [] (char c)
+    {
+        return (unsigned char) c < 0x20 && c != '\t' && c != '\n' && c != 0x0B && c != '\f' && c != '\r'
+                 && c != 0x1A && c != 0x1B;
+    });
 
-    if (proper && ! utf8Mark)
+    if (proper && ! utf8Mark && ! controls)
         FUZZ_CHECK (std::string (fileText.toRawUTF8()) == std::string (bytes, size));
 
     // What a file reads as, written as UTF-8, reads back the same, whatever it was

@@ -234,6 +234,7 @@ TEST (DvStringJuce, ReadsTextFilesInTheirEncodings)
         const auto read = dvReadTextFileData (exact.get(), c.bytes.size());
         EXPECT_EQ (std::string (read.text.toRawUTF8()), c.text);
         EXPECT_EQ (read.whole, c.whole);
+        EXPECT_EQ (read.recognised, c.recognised);
         EXPECT_TRUE (dvIsProperUnicode (read.text));
         EXPECT_EQ (dvTextFromFileData (exact.get(), c.bytes.size()), read.text);
     }

@@ -176,7 +176,7 @@ TEST (FileReading, WholeFilesAndTheirLimits)
             EXPECT_FALSE (reader.read (huge));
 
             juce::String text ("kept");
-            EXPECT_FALSE (readWholeText (huge, text));
+            EXPECT_EQ (readWholeText (huge, text), TextRead::notRead);
             EXPECT_EQ (text, "kept");
 
             ScriptedDialogs dialogs;
@@ -216,6 +216,98 @@ TEST (FileReading, WholeFilesAndTheirLimits)
         if (stored)
             EXPECT_EQ (dialogs.shown[0].title, "Not a whole Sennic document");
         largest.deleteFile();
+    }
+}
+
+//==============================================================================
+// A file's bytes can make more text than themselves: each byte 0x80 is the three bytes
+// of U+20AC, each U+4E00 in UTF-16 two bytes that become three. The text is held to the
+// editable size in UTF-8, as a paste is: one byte over it, and the file is refused with a
+// box on both ways in, the pane left as it was. (It was held to the file's size only:
+// 8 MiB of 0x80 gave 24 MB of text in a pane.)
+TEST (FileReading, TheTextOfAFileIsHeldToTheEditableSize)
+{
+    ScratchFolder scratch;
+
+    const auto largestCount = (size_t) largestEditableFileSize / 3;    // characters of three bytes that fit
+
+    struct Case
+    {
+        const char* name;
+        std::string mark, unit;     // the file: the mark, then the unit repeated
+        size_t count;
+        bool fits;
+    };
+
+    const Case cases[] =
+    {
+        { "euro-fits.txt",          "",          "\x80",      largestCount,                          true },
+        { "euro-over.txt",          "",          "\x80",      largestCount + 1,                      false },
+        { "euro-whole-size.txt",    "",          "\x80",      (size_t) largestEditableFileSize,      false },
+        { "cjk-fits.txt",           "\xFF\xFE",  std::string ("\x00\x4E", 2),  largestCount,                          true },
+        { "cjk-over.txt",           "\xFF\xFE",  std::string ("\x00\x4E", 2),  largestCount + 1,                      false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        std::string bytes (c.mark);
+        bytes.reserve (c.mark.size() + c.unit.size() * c.count);
+
+        for (size_t i = 0; i < c.count; ++i)
+            bytes += c.unit;
+
+        const auto file = scratch.file (c.name);
+        ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+        ASSERT_LE (file.getSize(), largestEditableFileSize);
+
+        juce::String text ("kept");
+        const auto read = readWholeText (file, text);
+
+        if (c.fits)
+        {
+            EXPECT_EQ (read, TextRead::whole);
+            EXPECT_EQ ((size_t) text.getNumBytesAsUTF8(), 3 * c.count);
+            EXPECT_LE ((std::int64_t) text.getNumBytesAsUTF8(), largestEditableFileSize);
+            continue;
+        }
+
+        EXPECT_EQ (read, TextRead::textTooLarge);
+        EXPECT_EQ (text, "kept");
+
+        auto expectTooLargeBox = [&] (const ScriptedDialogs& dialogs)
+        {
+            ASSERT_EQ (dialogs.count ("async") + dialogs.count ("message"), 1);
+            const auto& box = dialogs.shown.back();
+            EXPECT_EQ (box.title, "File too large");
+            EXPECT_TRUE (box.message.startsWith ("\"" + juce::String (c.name) + "\" holds more than "
+                                                   + juce::File::descriptionOfSizeInBytes (largestEditableFileSize)))
+                << box.message;
+        };
+
+        // imported: not opened
+        {
+            ScriptedDialogs dialogs;
+            auto doc = newDocument();
+            EXPECT_FALSE (doc->loadFromFile (file));
+            expectTooLargeBox (dialogs);
+            EXPECT_TRUE (doc->TextEditor1->isEmpty());
+        }
+
+        // loaded into an idea pane: the pane keeps its text
+        {
+            ScriptedDialogs dialogs;
+            auto doc = newDocument();
+            doc->TextEditor2->setText ("old", false);
+            dialogs.fileAnswers.push_back (file);
+            doc->TextEditor2->loadIdeaFromFile();
+            pump (10);
+            EXPECT_EQ (doc->TextEditor2->getText(), "old");
+            expectTooLargeBox (dialogs);
+        }
+
+        file.deleteFile();
     }
 }
 

@@ -323,6 +323,49 @@ TEST (ProperText, TextFilesInEveryEncodingImportAndLoad)
         const auto utf8File = scratch.file ("case-" + juce::String (index) + "-utf8.txt");
         ASSERT_TRUE (writeBytes (utf8File, c.text));
 
+        if (! c.recognised)
+        {
+            // refused on both ways in, with a box that names the file
+            auto expectRefusedOnce = [&] (const ScriptedDialogs& dialogs)
+            {
+                int boxes = 0;
+
+                for (const auto& box : dialogs.shown)
+                {
+                    if (box.kind == "open")
+                        continue;
+
+                    ++boxes;
+                    EXPECT_EQ (box.title, "Encoding not recognised");
+                    EXPECT_TRUE (box.message.contains ("\"" + textFile.getFileName() + "\"")) << box.message;
+                }
+
+                EXPECT_EQ (boxes, 1);
+            };
+
+            {
+                ScriptedDialogs dialogs;
+                auto doc = newDocument();
+                EXPECT_FALSE (doc->loadFromFile (textFile));
+                pump (10);
+                expectRefusedOnce (dialogs);
+            }
+
+            {
+                ScriptedDialogs dialogs;
+                dialogs.fileAnswers.push_back (textFile);
+
+                auto doc = newDocument();
+                doc->TextEditor2->setText ("kept", false);
+                doc->TextEditor2->loadIdeaFromFile();
+                pump (10);
+                EXPECT_EQ (doc->TextEditor2->getText(), "kept");
+                expectRefusedOnce (dialogs);
+            }
+
+            continue;
+        }
+
         // imported (the command line and Open take a text file this way)
         {
             ScriptedDialogs dialogs;

@@ -82,10 +82,12 @@ namespace
         std::string log, errors;
     };
 
-    /** Starts the program in folder (its working folder) with its own HOME, runtime folder
-        and event log, and one argument; waits (bounded) until the log says the main window
-        shows, and, when awaited is given, until it also holds that line; then stops it. */
-    Run startProgram (const std::string& folder, const std::string& argument, const std::string& awaited)
+    /** Starts the program in folder (its working folder, unless workingFolder is given)
+        with its own HOME, runtime folder and event log, and one argument; waits (bounded)
+        until the log says the main window shows, and, when awaited is given, until it also
+        holds that line; then stops it. */
+    Run startProgram (const std::string& folder, const std::string& argument, const std::string& awaited,
+                      const std::string& workingFolder = {})
     {
         const auto home = folder + "/home", runtime = folder + "/run";
         const auto logPath = folder + "/events.log", errorPath = folder + "/errors.txt";
@@ -131,7 +133,7 @@ namespace
                 ::dup2 (out, STDERR_FILENO);
             }
 
-            if (::chdir (folder.c_str()) != 0)
+            if (::chdir ((workingFolder.empty() ? folder : workingFolder).c_str()) != 0)
                 ::_exit (126);
 
             ::execve (program.c_str(), arguments.data(), environment.data());
@@ -236,5 +238,60 @@ TEST (CommandLineNames, NamesThatAreNotUtf8OpenNothingAndNeverCrash)
             EXPECT_EQ (countOf (run.log, opened), 1) << run.log;
         else
             EXPECT_NE (run.log.find (" start\n"), std::string::npos) << "the name reached the program\n" << run.log;
+    }
+}
+
+//==============================================================================
+// Started in a folder whose name is not UTF-8, the program shows its window and opens
+// a file named by its whole path; a name without its folder opens nothing, and a box
+// says why. (It read the folder's name as UTF-8: from CAF\xC9 it never showed a window,
+// one core busy for ever; from \xF0 it read past the end of the name.)
+TEST (CommandLineNames, AStartInAFolderWhoseNameIsNotUtf8)
+{
+    TempFolder temp;
+    ASSERT_FALSE (temp.path.empty());
+
+    const std::string elsewhere = temp.path + "/elsewhere.txt";
+    ASSERT_TRUE (writeFile (elsewhere, "words from elsewhere\n"));
+
+    struct Case { std::string folder, argument; bool opens; };
+
+    const Case cases[] =
+    {
+        { "CAF\xC9",         "song.txt",     false },     // Latin-1
+        { "\xF0",            "a",            false },     // a sequence cut short
+        { "x\xC3",           "./song.txt",   false },
+        { "Stra\xDF" "e",    "song.txt",     false },
+        { "CAF\xC9",         elsewhere,      true },      // a whole path opens from there
+        { "\xF0",            elsewhere,      true },
+        { "caf\xC3\xA9",      "song.txt",     true },      // and so does a relative name from a UTF-8 one
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String::toHexString (c.folder.data(), (int) c.folder.size()) + " " + c.argument);
+
+        const auto working = temp.path + "/" + c.folder;
+        ::mkdir (working.c_str(), 0700);
+        const bool relative = c.argument[0] != '/';
+
+        if (relative)
+            ASSERT_TRUE (writeFile (working + "/" + (c.argument[0] == '.' ? c.argument.substr (2) : c.argument), "rain falls\n"));
+
+        // the path of the file that opens: the whole one given, or the one in the folder
+        const auto opened = "document opened " + (relative ? working + "/" + c.argument : c.argument) + "\n";
+        const auto box = std::string (" window shown File not opened\n");
+        const auto run = startProgram (temp.path, c.argument, c.opens ? opened : box, working);
+
+        EXPECT_FALSE (run.crashed) << "status " << run.status << "\n" << run.errors;
+        EXPECT_TRUE (run.windowShown) << run.log << run.errors;
+        EXPECT_EQ (run.errors.find ("Sanitizer"), std::string::npos) << run.errors;
+        EXPECT_EQ (run.errors.find ("runtime error"), std::string::npos) << run.errors;
+
+        EXPECT_EQ (countOf (run.log, " document opened "), c.opens ? 1 : 0) << run.log;
+        EXPECT_EQ (countOf (run.log, box), c.opens ? 0 : 1) << run.log;
+
+        if (c.opens)
+            EXPECT_EQ (countOf (run.log, opened), 1) << run.log;
     }
 }

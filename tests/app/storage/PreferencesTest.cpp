@@ -288,6 +288,87 @@ TEST_F (Preferences, DamagedFilesAreIgnoredSilently)
     EXPECT_TRUE (dialogs.shown.empty());
 }
 
+TEST_F (Preferences, ARecentFileWhoseNameIsNotUtf8IsDroppedAndTheRestKept)
+{
+    // Three files that exist, and between them names in other encodings (Latin-1, a
+    // sequence cut short, an encoded half of a pair), as raw bytes in the list's value.
+    const auto first = home.makeFile ("texts/first.txt", "one\n");
+    const auto second = home.makeFile (juce::String::fromUTF8 ("texts/caf\xc3\xa9.txt"), "two\n");
+    const auto third = home.makeFile ("texts/third.sennic", "three\n");
+    const auto folder = first.getParentDirectory().getFullPathName().toStdString();
+
+    const std::string badNames[] = { "/caf\xe9.txt", "/cut\xe2\x82.txt", "/\xed\xa0\x80.txt" };
+
+    for (const auto& bad : badNames)
+    {
+        SCOPED_TRACE (printable (bad));
+
+        const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<sennic>\r\n  <mru list=\""
+                                   + first.getFullPathName().toStdString() + "&#10;"
+                                   + folder + bad + "&#10;"
+                                   + second.getFullPathName().toStdString() + "&#10;"
+                                   + third.getFullPathName().toStdString() + "\"/>\r\n"
+                                   "  <checkforupdateatstart value=\"0\"/>\r\n</sennic>\r\n";
+
+        writtenFile().getParentDirectory().createDirectory();
+        ASSERT_TRUE (writtenFile().replaceWithData (text.data(), text.size()));
+        makeWindow();
+
+        EXPECT_FALSE (window->checkForUpdateAtStart);
+        ASSERT_EQ (window->recentFiles.getNumFiles(), 3);
+        EXPECT_EQ (window->recentFiles.getFile (0), first);
+        EXPECT_EQ (window->recentFiles.getFile (1), second);
+        EXPECT_EQ (window->recentFiles.getFile (2), third);
+
+        destroyWindow();
+
+        // written back at exit with the other entries and the setting
+        const auto written = parse (writtenFile().loadFileAsString().toStdString());
+        ASSERT_NE (written, nullptr);
+        const auto list = juce::StringArray::fromLines (written->getChildByName ("mru")->getStringAttribute ("list"));
+        ASSERT_EQ (list.size(), 3);
+        EXPECT_EQ (list[0], first.getFullPathName());
+        EXPECT_EQ (list[1], second.getFullPathName());
+        EXPECT_EQ (list[2], third.getFullPathName());
+        EXPECT_EQ (written->getChildByName ("checkforupdateatstart")->getStringAttribute ("value"), "0");
+    }
+
+    EXPECT_TRUE (dialogs.shown.empty());
+}
+
+TEST (PreferencesReader, LinesOfAValueThatAreNotUtf8AreLeftOut)
+{
+    const struct { std::string text; const char* value; } cases[] =
+    {
+        { "<a x=\"\xff\"/>",                       "" },
+        { "<a x=\"\xc0\x80\"/>",                   "" },
+        { "<a x=\"\xed\xa0\x80\"/>",               "" },
+        { "<a x=\"\xf4\x90\x80\x80\"/>",           "" },
+        { "<a x=\"\xe2\x82\"/>",                   "" },
+        { "<a x=\"one&#10;tw\xf6&#10;three\"/>",    "one\nthree" },
+        { "<a x=\"\xff&#10;two\"/>",                "two" },
+        { "<a x=\"one&#10;\xff\"/>",                "one" },
+        { "<a x=\"one\n\xe9\n\nfour\"/>",          "one\n\nfour" },     // written as such, and an empty line kept
+        { "<a x=\"&#233;\xc3\xa9&#10;\xc3\"/>",     "\xc3\xa9\xc3\xa9" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (printable (c.text));
+        const auto root = parse (c.text);
+        ASSERT_NE (root, nullptr);
+        EXPECT_EQ (root->getStringAttribute ("x"), juce::String::fromUTF8 (c.value));
+    }
+
+    // Outside values such bytes are refused as before, and so are control characters in them.
+    for (const std::string text : { std::string ("<a x=\"1\"/>\xff"), std::string ("<!-- \xff --><a/>"),
+                                    std::string ("<?xml version=\"1.0\xff\"?><a/>"), std::string ("<a x=\"\xff\x01\"/>") })
+    {
+        SCOPED_TRACE (printable (text));
+        EXPECT_EQ (parse (text), nullptr);
+    }
+}
+
 TEST_F (Preferences, AFolderThatCannotBeWrittenLosesTheSettingsSilently)
 {
     // ~/.config is a file: neither the folder nor the preferences can be made.
@@ -487,13 +568,9 @@ TEST (PreferencesReader, AnythingButTheFlatFormatIsRefusedInOnePass)
         "<a x=\"&#12a;\"/>",
         "<a x='\"/>",
 
-        // Bytes that are not clean UTF-8 text.
-        std::string ("<a x=\"\xff\"/>"),
-        std::string ("<a x=\"\xc0\x80\"/>"),
-        std::string ("<a x=\"\xed\xa0\x80\"/>"),
-        std::string ("<a x=\"\xf4\x90\x80\x80\"/>"),
-        std::string ("<a x=\"\xe2\x82\"/>"),
+        // Control characters, and bytes that are not UTF-8 outside attribute values.
         std::string ("<a x=\"\x01\"/>"),
+        std::string ("<a\xff x=\"1\"/>"),
         std::string ("<a x=\"\0\"/>", 8),
         std::string ("<a/>\0", 5),
         std::string ("<a/>\xc3", 5),

@@ -63,11 +63,86 @@ namespace textfilecases
 
     struct Case
     {
-        const char* name;
+        std::string name;
         std::string bytes;
         std::string text;       // what is read, as UTF-8
         bool whole;             // false: a NUL character ended the text before the file's end
+        bool recognised = true; // false: in no encoding the reader knows, and nothing is read
     };
+
+    /** Code points as UTF-8. */
+    inline std::string utf8 (const std::u32string& text)
+    {
+        std::string bytes;
+
+        for (const auto c : text)
+        {
+            if (c < 0x80)
+            {
+                bytes += (char) c;
+                continue;
+            }
+
+            const int extra = c < 0x800 ? 1 : (c < 0x10000 ? 2 : 3);
+            const unsigned char lead[] = { 0, 0xC0, 0xE0, 0xF0 };
+            bytes += (char) (lead[extra] | (c >> (6 * extra)));
+
+            for (int i = extra - 1; i >= 0; --i)
+                bytes += (char) (0x80 | ((c >> (6 * i)) & 0x3F));
+        }
+
+        return bytes;
+    }
+
+    /** UTF-16 without a byte order mark in the scripts texts are written in: each in both
+        byte orders, with and without a final line break. */
+    inline std::vector<Case> utf16ScriptCases()
+    {
+        struct Script { const char* name; std::u32string text; };
+
+        const Script scripts[] =
+        {
+            { "Latin",          U"Rain on the roof, caf\u00E9 au lait" },
+            { "Cyrillic",       U"\u0414\u043E\u0436\u0434\u044C \u0438\u0434\u0451\u0442 \u0432\u0441\u044E \u043D\u043E\u0447\u044C" },
+            { "Cyrillic, one word", U"\u041F\u0440\u0438\u0432\u0435\u0442" },
+            { "Greek",          U"\u0392\u03C1\u03AD\u03C7\u03B5\u03B9 \u03CC\u03BB\u03B7 \u03C4\u03B7 \u03BD\u03CD\u03C7\u03C4\u03B1" },
+            { "Greek, one word", U"\u0393\u03B5\u03B9\u03AC" },
+            { "CJK",            U"\u4F60\u597D\uFF0C\u4E16\u754C" },
+            { "CJK, Japanese",  U"\u96E8\u304C\u964D\u308B\u591C\u3001\u541B\u3092\u601D\u3046" },
+            { "emoji",          U"\U0001F3B5 \U0001F327 \u2614 \U0001F3B6" },
+            { "mixed",          U"Rain \u96E8 \u0434\u043E\u0436\u0434\u044C \u03B2\u03C1\u03BF\u03C7\u03AE \U0001F3B5" },
+            { "Latin with two CJK characters", U"one \u4E00 two \u4E00 three" },
+        };
+
+        std::vector<Case> table;
+
+        for (const auto& script : scripts)
+        {
+            for (const bool bigEndian : { false, true })
+            {
+                for (const bool lineBreak : { false, true })
+                {
+                    const auto text = script.text + (lineBreak ? U"\n" : U"");
+                    const auto name = std::string ("UTF-16 ") + (bigEndian ? "BE" : "LE") + " without a mark, "
+                                        + script.name + (lineBreak ? ", line break" : "");
+                    table.push_back ({ name, utf16 (text, bigEndian, false), utf8 (text), true });
+                }
+            }
+        }
+
+        // Control bytes that no text holds, in bytes that are no UTF-16 either: not recognised
+        table.push_back ({ "control bytes", "\x01\x02\x03\x04\x05\x06\x07\x08", "", true, false });
+        table.push_back ({ "control bytes and letters", "\x01\x02rain\x03\x04 falls\x05\x06\n", "", true, false });
+
+        // 8-bit text with a stray control byte, whose pairs of letters would be CJK
+        // characters as UTF-16: read as it is where the byte is one of many, not
+        // recognised where it is one of a few
+        const std::string longer ("Rain on the roof, rain on the sea,\x01 rain on the hills and rain on me");
+        table.push_back ({ "one control byte in a longer text", longer, longer, true });
+        table.push_back ({ "one control byte in a short text", "Rain on the roof\x01 at night", "", true, false });
+
+        return table;
+    }
 
     inline std::string withNul (const char* before, const char* after)
     {
@@ -81,7 +156,7 @@ namespace textfilecases
         const std::string cafe ("Rain on the roof, caf\xC3\xA9 \xF0\x9F\x8E\xB5\n");
         const std::u32string cafe32 (U"Rain on the roof, caf\u00E9 \U0001F3B5\n");
 
-        return {
+        std::vector<Case> table {
             { "empty file",                         "",                                 "",                                  true },
             { "UTF-8",                              cafe,                               cafe,                                true },
             { "UTF-8 with its signature",           "\xEF\xBB\xBF" + cafe,              cafe,                                true },
@@ -134,5 +209,10 @@ namespace textfilecases
             { "a picture opened by mistake",        std::string ("\x89PNG\n\0\0\0\x0DIHDR", 13),
                                                     "\xE2\x80\xB0PNG\n",                 false },
         };
+
+        for (auto& c : utf16ScriptCases())
+            table.push_back (c);
+
+        return table;
     }
 }
