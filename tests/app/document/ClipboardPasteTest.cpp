@@ -316,6 +316,43 @@ TEST (ClipboardPaste, BytesFromAnotherProgramBecomeValidText)
 }
 
 //==============================================================================
+namespace
+{
+    /** Reads what the X server still has for JUCE's connection, until 50 ms bring nothing
+        more (20 s at most), and drops the stray events among it, the kinds a noisy owner
+        sends (every other event goes back, in its order): the X server may still be passing
+        them on long after the owner ended, and they are not the next case's. */
+    void waitForTheConnectionToGoQuiet()
+    {
+        auto* display = static_cast<Display*> (juceX11Display());
+        const auto deadline = monotonicMs() + 20000;
+        std::vector<XEvent> kept;
+
+        for (;;)
+        {
+            XSync (display, False);
+            const auto any = XEventsQueued (display, QueuedAlready) > 0;
+
+            while (XEventsQueued (display, QueuedAlready) > 0)
+            {
+                XEvent event;
+                XNextEvent (display, &event);
+
+                if (event.type != SelectionNotify && event.type != PropertyNotify && event.type != ClientMessage)
+                    kept.push_back (event);
+            }
+
+            if (! any || monotonicMs() > deadline)
+                break;
+
+            juce::Thread::sleep (50);
+        }
+
+        for (auto i = kept.size(); i > 0; --i)
+            XPutBackEvent (display, &kept[i - 1]);
+    }
+}
+
 TEST (ClipboardPaste, AnOwnerThatHoldsItsTextBackHoldsThePasteNoLongerThanTheBound)
 {
     const auto primaryText = hex ("from the primary selection");
@@ -389,8 +426,8 @@ TEST (ClipboardPaste, AnOwnerThatHoldsItsTextBackHoldsThePasteNoLongerThanTheBou
         for (int attempt = 1; attempt <= attemptsForASlowOwner; ++attempt)
         {
             // (what an earlier owner sent after its paste gave up, stray events above all, is
-            // read off the connection here, not in this case's time)
-            XSync (static_cast<Display*> (juceX11Display()), False);
+            // read off the connection here, not in this case's time: until 50 ms bring no more)
+            waitForTheConnectionToGoQuiet();
 
             std::vector<std::unique_ptr<SelectionOwner>> owners;
 
