@@ -45,6 +45,13 @@ include (${CMAKE_CURRENT_LIST_DIR}/SennicJucePatches.cmake)
 
 if (SENNIC_BUILD_APP)
     sennic_patch_juce_modules (juce_core juce_gui_basics)
+
+    # The X11 clipboard's copy reads the bytes of another program's text and hands them
+    # over as runtime/ClipboardBytes.h says, which it shares with the program; the runtime
+    # makes the text of them (dvClipboardText), for JUCE's getTextFromClipboard too. (The
+    # two libraries need each other: whoever links one links the other after it.)
+    target_include_directories (sennic_juce PRIVATE ${PROJECT_SOURCE_DIR}/runtime)
+    target_link_libraries (sennic_juce INTERFACE $<LINK_ONLY:sennic_runtime>)
 else()
     sennic_patch_juce_modules (juce_core)
 endif()

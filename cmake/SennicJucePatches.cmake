@@ -39,33 +39,44 @@
 #    them to 16 bits, so editing a word of more than 65,535 characters lost text.
 #
 # juce_gui_basics-x11-clipboard.patch (X11 clipboard reading, applied after the one above):
-#  - reads a text offered by another program whole, in pieces: it read at most
-#    400,000 bytes of it and dropped the rest;
+#  - reads the bytes of a text offered by another program and decodes nothing:
+#    juce_readClipboardBytes() hands them over as they came, with their kind (UTF8_STRING
+#    or STRING) and why there are none, as runtime/ClipboardBytes.h says, which it shares
+#    with the program (the reasons and the 16 MB limit are written there once). The
+#    runtime makes the text of them (dvClipboardText), by the rule it reads text files by
+#    (dvReadTextFileData): UTF-8 as a file marked UTF-8, each byte that starts no
+#    sequence its Windows-1252 character, STRING as Windows-1252, a NUL ending the text;
+#    JUCE's getTextFromClipboard gives that text too. JUCE handed the bytes to
+#    String::fromUTF8, which trusts them and read past their end (sennic_juce and
+#    sennic_runtime link each other for this);
+#  - reads a text whole, in pieces: it read at most 400,000 bytes of it and dropped the
+#    rest;
 #  - takes a text handed over in parts (INCR, as xclip and most programs hand over
 #    large texts): it took nothing of it;
-#  - asks each selection (CLIPBOARD, PRIMARY) for UTF8_STRING, STRING and then TEXT
-#    (answered as UTF8_STRING or STRING): it never asked for TEXT, so an owner offering
-#    only that gave nothing;
-#  - checks the bytes before they become a String, by the rule the runtime reads text
-#    files by (dvProperUnicode): valid UTF-8 is taken as it is, two halves of a UTF-16
-#    pair each written as a sequence of its own (CESU-8) become their one character, a
-#    lone half becomes one U+FFFD, each other byte that starts no legal sequence (cut
-#    off, overlong, above U+10FFFF, FF, FE) becomes U+FFFD, a STRING answer is read as
-#    Latin-1, and a NUL ends the text. JUCE handed the bytes to String::fromUTF8, which
-#    trusts them and read past their end;
+#  - asks each selection (CLIPBOARD, then PRIMARY when it holds no text) for UTF8_STRING,
+#    STRING and then TEXT (answered as UTF8_STRING or STRING): it never asked for TEXT, so
+#    an owner offering only that gave nothing; an owner whose answers are all of another
+#    type (COMPOUND_TEXT ...) or of items of 16 or 32 bits ends the read with a reason;
 #  - waits on the other program 2.5 s at most for the whole read (every target and
 #    selection tried, every part), polling the X connection rather than sleeping; a
 #    refusal moves on to the next target and selection;
-#  - takes only the SelectionNotify that answers the request (requestor, selection,
-#    target, property), and asks for a property of a new name after a request it gave
-#    up, so that an owner still writing to the old one cannot write into the next;
+#  - while it waits, takes every event off Xlib's queue once, as it comes, and checks the
+#    deadline as it goes: the answer and property notices of its request are kept for it,
+#    the message window's other SelectionNotify and PropertyNotify events dropped, and the
+#    events of the program's windows put back in their order when the read ends. (Stray
+#    events piling up in the queue, walked again by every look-up, held a paste for minutes.);
+#  - makes its requests at a server time of the read's and takes only the SelectionNotify
+#    that answers the request (requestor, selection, target, time, property), and asks for
+#    a property of a new name after a request it gave up, so that an owner still writing
+#    to the old one cannot write into the next, nor its late refusal count for the next;
 #  - gives up a text of more than 16 MB, but still takes a text in parts to its end,
 #    each part deleted unread, within the same 2.5 s, so that its owner finishes and
 #    answers other programs again (left waiting, xclip answered no one);
-#  - gives up a text in parts whose owner wrote a part before the last was taken;
-#  - juce_readClipboardText (String&) is the one read that gives the text, or why there
-#    is none (too large, not in time, not handed over properly), used by every place
-#    that takes a paste (app/document/ClipboardRead.cpp); getTextFromClipboard gives the text.
+#  - takes a text in parts whole or not at all: a part written before the last was taken,
+#    or over a part before it was taken (the last part and the end written at once),
+#    breaks it, and its property is deleted so that the owner is not left waiting;
+#  - juce_readClipboardBytes is the one read used by every place that takes a paste
+#    (app/document/ClipboardRead.cpp), which says why it took nothing.
 #
 # juce_gui_basics-x11-selection-server.patch (X11 clipboard serving, applied last):
 #  - hands the program's own text to other programs whole: in one property up to the X

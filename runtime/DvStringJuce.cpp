@@ -1,4 +1,5 @@
 #include "DvStringJuce.h"
+#include "ClipboardBytes.h"
 #include "DvUtf8.h"
 
 #include <algorithm>
@@ -672,6 +673,25 @@ DvFileText dvReadTextFileData (const void* data, size_t size)
 juce::String dvTextFromFileData (const void* data, size_t size)
 {
     return dvReadTextFileData (data, size).text;
+}
+
+//==============================================================================
+std::string dvClipboardText (DvClipboardKind kind, const char* bytes, size_t size)
+{
+    if (bytes == nullptr || size == 0)
+        return {};
+
+    const auto* data = (const unsigned char*) bytes;
+
+    // (the bytes a text file marked as UTF-8 holds after its mark, and those of a file in Windows-1252)
+    switch (kind)
+    {
+        case DvClipboardKind::utf8:     return utf8FromBytes (data, size, true).text;
+        case DvClipboardKind::latin1:   return utf8FromWindows1252 (data, size);
+        case DvClipboardKind::none:     break;
+    }
+
+    return {};
 }
 
 //==============================================================================

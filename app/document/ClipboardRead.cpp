@@ -1,15 +1,5 @@
 #include "document/ClipboardRead.h"
 
-#if JUCE_LINUX
-namespace juce
-{
-    // The program's copy of JUCE's X11 clipboard (cmake/patches): reads the clipboard's
-    // text, and gives 0 when it read one, or why it gave one up: 1 too large, 2 not handed
-    // over in time, 3 not handed over properly.
-    int juce_readClipboardText (String& text);
-}
-#endif
-
 namespace ClipboardRead
 {
     Result read()
@@ -17,16 +7,14 @@ namespace ClipboardRead
         Result result;
 
        #if JUCE_LINUX
-        switch (juce::juce_readClipboardText (result.text))
-        {
-            case 0:     result.outcome = Outcome::read; break;
-            case 1:     result.outcome = Outcome::tooLarge; break;
-            case 2:     result.outcome = Outcome::notInTime; break;
-            default:    result.outcome = Outcome::notHandedOver; break;
-        }
+        const auto read = juce::juce_readClipboardBytes();
+        result.outcome = read.reason;
 
-        if (result.outcome != Outcome::read)
-            result.text.clear();
+        if (result.outcome == Outcome::read)
+        {
+            const auto text = dvClipboardText (read.kind, read.bytes.data(), read.bytes.size());
+            result.text = juce::String::fromUTF8 (text.data(), (int) text.size());
+        }
        #else
         result.text = juce::SystemClipboard::getTextFromClipboard();
        #endif
@@ -36,7 +24,7 @@ namespace ClipboardRead
 
     juce::int64 largestText()
     {
-        return 16 * 1024 * 1024;
+        return (juce::int64) dvLargestClipboardText;
     }
 
     juce::String whyNothing (Outcome outcome, const juce::String& whatThePlaceTakes)
@@ -55,8 +43,14 @@ namespace ClipboardRead
 
             case Outcome::notHandedOver:
                 return "The program that holds the clipboard did not hand its text over properly: parts of it were lost.";
+
+            case Outcome::notReadable:
+                return "The program that holds the clipboard offers its text only in a form that is not read "
+                       "(UTF-8 and Latin-1 text are).";
         }
 
-        return {};
+        // (a reason this place does not know yet: said as it is, never taken for another)
+        jassertfalse;
+        return "The clipboard's text was not read (reason " + juce::String ((int) outcome) + ").";
     }
 }

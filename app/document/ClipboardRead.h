@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClipboardBytes.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 //==============================================================================
@@ -8,20 +10,15 @@
     the clipboard's text, or says why it gives none, so that a paste that takes nothing
     can say why.
 
-    On Linux the program's copy of JUCE's X11 clipboard (cmake/patches) reads another
-    program's text of up to 16 MB and waits on that program 2.5 s at most in all; a text
-    it gives up comes back as a reason instead.
+    On Linux the program's copy of JUCE's X11 clipboard (cmake/patches) reads the bytes of
+    another program's text, up to 16 MB, waiting on that program 2.5 s at most in all, and
+    hands them over with their kind, or the reason it gave them up (runtime/ClipboardBytes.h);
+    the runtime makes the text of them by the rule text files are read by.
 */
 namespace ClipboardRead
 {
-    /** What came of a read. */
-    enum class Outcome
-    {
-        read,           /**< the clipboard's text (the empty text when it holds none) */
-        tooLarge,       /**< another program offered more text than is read */
-        notInTime,      /**< the program holding the clipboard did not hand its text over in time */
-        notHandedOver   /**< it handed its text over in parts without waiting for each to be taken */
-    };
+    /** What came of a read: the reasons the X11 clipboard gives. */
+    using Outcome = DvClipboardReason;
 
     struct Result
     {

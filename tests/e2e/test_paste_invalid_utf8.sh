@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Pastes of bytes that are not UTF-8 from another program, with real keys: xclip offers
 # Latin-1 bytes as UTF8_STRING, and a faulty owner offers "abc" and a lead byte cut off
-# at the end. Ctrl+V into an idea pane takes the text with U+FFFD for each bad byte, and
-# nothing else: the pane's text, copied back to the clipboard, shows exactly that.
+# at the end. Ctrl+V into an idea pane takes the text as a text file of these bytes is
+# read, each byte that starts no UTF-8 sequence its Windows-1252 character, and nothing
+# else: the pane's text, copied back to the clipboard, shows exactly that.
 # Usage: test_paste_invalid_utf8.sh <path-to-sennic> <artifact-dir>   (DISPLAY must be set)
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -37,7 +38,7 @@ paste_and_copy_back() {
     local want
     want=$(printf '%s' "$expected" | od -An -tx1 | tr -d ' \n')
     if ! e2e_wait_until 20 clipboard_is "$want"; then
-        fail "$pane holds '$(timeout 5 xclip -o -selection clipboard 2>/dev/null | od -c | head -3)' instead of the text with U+FFFD"
+        fail "$pane holds '$(timeout 5 xclip -o -selection clipboard 2>/dev/null | od -c | head -3)' instead of the text read as a file is"
         e2e_report "wrong text in $pane"
         return 1
     fi
@@ -50,13 +51,13 @@ printf 'caf\xe9 au lait, na\xefve fianc\xe9e' >"$HOME/latin1.txt"
 xclip -quiet -selection clipboard -t UTF8_STRING -i "$HOME/latin1.txt" >/dev/null 2>&1 &
 XCLIP_PID=$!
 e2e_wait_until 20 xclip_owns || fail "xclip did not take the clipboard"
-paste_and_copy_back TextEditor1 24 48 216 136 $'caf\xef\xbf\xbd au lait, na\xef\xbf\xbdve fianc\xef\xbf\xbde'
+paste_and_copy_back TextEditor1 24 48 216 136 $'caf\xc3\xa9 au lait, na\xc3\xafve fianc\xc3\xa9e'
 sennic_shot latin1-pasted
 xclip_release
 
 # A lead byte cut off at the end
 e2e_owner_start data --data 616263f0
-paste_and_copy_back TextEditor2 24 192 216 136 $'abc\xef\xbf\xbd'
+paste_and_copy_back TextEditor2 24 192 216 136 $'abc\xc3\xb0'
 e2e_owner_stop
 
 sennic_running || fail "the program ended"

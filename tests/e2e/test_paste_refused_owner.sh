@@ -4,8 +4,11 @@
 # each bring the box "Paste not taken" (the text is larger than the 16 MB read), and each
 # time another reader (xclip -o) gets the whole 20 MB from the same xclip right after.
 # Then Ctrl+V in the rule box from an owner that writes its parts without waiting for each
-# to be taken brings the box as well, and one that offers only TEXT is pasted. How long
-# each paste held the window is printed, by the program's clock.
+# to be taken brings the box as well, as does Ctrl+V in an idea pane from one that offers its
+# text only as COMPOUND_TEXT; one that offers only TEXT is pasted. An owner that refuses the
+# first request only 4.5 s after it came holds that paste 2.5 s (the box), and its late
+# refusal is not taken for the next paste's answer: that paste gets the text. How long each
+# paste held the window is printed, by the program's clock.
 # Usage: test_paste_refused_owner.sh <path-to-sennic> <artifact-dir>   (DISPLAY must be set)
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -77,6 +80,25 @@ e2e_owner_start drip --chunk 16 --interval 0 || e2e_finish
 click_rule_box || e2e_finish
 refused_paste "parts written without waiting, into the rule box" "rule box"
 e2e_owner_stop
+
+e2e_owner_start data --targets TEXT,COMPOUND_TEXT --type COMPOUND_TEXT || e2e_finish
+click_idea || e2e_finish
+refused_paste "offered only as COMPOUND_TEXT, into an idea pane" TextEditor1
+e2e_owner_stop
+
+LATE="late text"
+e2e_owner_start late-refusal --interval 4500 --selections clipboard --data "$(printf '%s' "$LATE" | od -An -tx1 | tr -d ' \n')" \
+    || e2e_finish
+sennic_click_pane TextEditor2 24 192 216 136 || e2e_finish
+refused_paste "the first request refused late, into an idea pane" TextEditor2
+sennic_click_pane TextEditor2 24 192 216 136 || e2e_finish
+event_mark
+xdotool key ctrl+v
+expect_event '^paste TextEditor2$' 10 "late refusal: Ctrl+V started no paste"
+expect_event "^paste taken ${#LATE}\$" 10 "late refusal: the next paste did not take the text"
+e2e_owner_stop
+text=$(sennic_copy_pane TextEditor2 24 192 216 136)
+[ "$text" = "$LATE" ] || fail "the second idea pane holds '$text' instead of '$LATE'"
 
 e2e_owner_start data --targets TEXT --type UTF8_STRING --data "$(printf ' offered as TEXT' | od -An -tx1 | tr -d ' \n')" \
     || e2e_finish

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Pastes from programs that hold the clipboard and never hand their text over, with real
-# keys: one that never answers (on CLIPBOARD and PRIMARY), one that announces its text in
-# parts and then hands over 16 bytes every 2.5 s, never the end, and one that writes its
-# parts of 16 bytes one after another without waiting for each to be taken. Each time Ctrl+V
+# keys: one that never answers (on CLIPBOARD and PRIMARY), one that never answers and floods
+# the program's message window with stray events (answers to other requests, property
+# changes of no length, client messages) for 0.1 s and for 0.5 s, one that announces its
+# text in parts and then hands over 16 bytes every 2.5 s, never the end, one that writes its
+# parts of 16 bytes one after another without waiting for each to be taken, and two that
+# write their last part and the end at once, or every part at once. Each time Ctrl+V
 # into an idea pane gives up within the bound, a box says that nothing was pasted and
 # takes the Return typed right after Ctrl+V; the pane holds what it held and the program
 # runs on. How long the paste held the window is printed and checked.
@@ -51,7 +54,11 @@ sennic_click_pane TextEditor1 24 48 216 136 || e2e_finish
 sennic_type "$IDEA"
 
 paste_given_up silent
+paste_given_up noise --noise 100
+paste_given_up noise --noise 500
 paste_given_up drip
 paste_given_up drip --chunk 16 --interval 0
+paste_given_up incr-hasty-end --chunk 2
+paste_given_up incr-at-once --chunk 2
 
 e2e_finish

@@ -6,11 +6,13 @@
 #include "support/ScriptedDialogs.h"
 
 #include "DvStringJuce.h"
+#include "document/ClipboardRead.h"
 #include "document/LineRules.h"
 #include "storage/MyFileReader.h"
 #include "document/lyricTextEditor.h"
 #include "document/searchableTextEditor.h"
 #include "document/sennicComponent.h"
+#include "JuceX11Display.h"
 
 #include <cstring>
 #include <iostream>
@@ -243,17 +245,20 @@ TEST (ClipboardPaste, BytesFromAnotherProgramBecomeValidText)
     const juce::StringArray latin1 { "data", "--targets", "STRING" };
     const juce::StringArray inParts { "incr", "--chunk", "3" };
 
+    // (each byte that starts no UTF-8 sequence is its Windows-1252 character, as in a text file)
+    const std::string euro = "\xe2\x82\xac";
+
     const Case cases[] = {
         { "Latin-1 bytes sent as UTF-8",    utf8, "caf\xe9 au lait, na\xefve fianc\xe9" "e",
-                                                  "caf" + r + " au lait, na" + r + "ve fianc" + r + "e" },
-        { "a lead byte cut off at the end", utf8, "abc\xf0",                       "abc" + r },
-        { "a sequence cut off at the end",  utf8, "abc\xe2\x82",                   "abc" + r + r },
-        { "bytes FF FE",                    utf8, "\xff\xfe!",                      r + r + "!" },
+                                                  "caf\xc3\xa9 au lait, na\xc3\xafve fianc\xc3\xa9" "e" },
+        { "a lead byte cut off at the end", utf8, "abc\xf0",                       "abc\xc3\xb0" },
+        { "a sequence cut off at the end",  utf8, "abc\xe2\x82",                   "abc\xc3\xa2\xe2\x80\x9a" },
+        { "bytes FF FE",                    utf8, "\xff\xfe!",                      "\xc3\xbf\xc3\xbe!" },
         { "overlong forms",                 utf8, "utf\xc0\xaf \xe0\x80\x80 \xf0\x80\x80\xaf",
-                                                  "utf" + r + r + " " + r + r + r + " " + r + r + r + r },
+                                                  "utf\xc3\x80\xc2\xaf \xc3\xa0" + euro + euro + " \xc3\xb0" + euro + euro + "\xc2\xaf" },
         { "encoded surrogates, each alone", utf8, "\xed\xa0\x80 \xed\xbf\xbf",      r + " " + r },
         { "code points above U+10FFFF",     utf8, "\xf4\x90\x80\x80 \xf8\x88\x80\x80\x80",
-                                                  r + r + r + r + " " + r + r + r + r + r },
+                                                  "\xc3\xb4\xc2\x90" + euro + euro + " \xc3\xb8\xcb\x86" + euro + euro + euro },
         { "a NUL ends the text",            utf8, std::string ("ab\0cd", 5),       "ab" },
         { "the edges of valid UTF-8",       utf8, "a\xc2\x80\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf"
                                                   "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf",
@@ -261,13 +266,11 @@ TEST (ClipboardPaste, BytesFromAnotherProgramBecomeValidText)
                                                   "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf" },
         { "STRING is Latin-1",              latin1, "caf\xe9 na\xefve \xff",       "caf\xc3\xa9 na\xc3\xafve \xc3\xbf" },
         { "STRING bytes that look like UTF-8", latin1, "\xc3\xa9",                 "\xc3\x83\xc2\xa9" },
+        { "STRING bytes 80 to 9F, no Latin-1 text, as Windows-1252", latin1, "\x80 \x93quoted\x94",
+                                                  euro + " \xe2\x80\x9cquoted\xe2\x80\x9d" },
         { "handed over in parts that split characters", inParts,
                                                   "caf\xc3\xa9 \xe2\x82\xac\xf0\x9f\x8e\xb5 x\xe9",
-                                                  "caf\xc3\xa9 \xe2\x82\xac\xf0\x9f\x8e\xb5 x" + r },
-        { "items of 16 bits",               { "data", "--format", "16" }, "text", "" },
-        { "items of 32 bits",               { "data", "--format", "32" }, "text", "" },
-        { "a type that is no text",         { "data", "--type", "COMPOUND_TEXT", "--targets", "UTF8_STRING,STRING" },
-                                                  "text", "" },
+                                                  "caf\xc3\xa9 \xe2\x82\xac\xf0\x9f\x8e\xb5 x\xc3\xa9" },
     };
 
     for (const auto& c : cases)
@@ -316,6 +319,43 @@ TEST (ClipboardPaste, BytesFromAnotherProgramBecomeValidText)
 }
 
 //==============================================================================
+namespace
+{
+    /** Reads what the X server still has for JUCE's connection, until 50 ms bring nothing
+        more (20 s at most), and drops the stray events among it, the kinds a noisy owner
+        sends (every other event goes back, in its order): the X server may still be passing
+        them on long after the owner ended, and they are not the next case's. */
+    void waitForTheConnectionToGoQuiet()
+    {
+        auto* display = static_cast<Display*> (juceX11Display());
+        const auto deadline = monotonicMs() + 20000;
+        std::vector<XEvent> kept;
+
+        for (;;)
+        {
+            XSync (display, False);
+            const auto any = XEventsQueued (display, QueuedAlready) > 0;
+
+            while (XEventsQueued (display, QueuedAlready) > 0)
+            {
+                XEvent event;
+                XNextEvent (display, &event);
+
+                if (event.type != SelectionNotify && event.type != PropertyNotify && event.type != ClientMessage)
+                    kept.push_back (event);
+            }
+
+            if (! any || monotonicMs() > deadline)
+                break;
+
+            juce::Thread::sleep (50);
+        }
+
+        for (auto i = kept.size(); i > 0; --i)
+            XPutBackEvent (display, &kept[i - 1]);
+    }
+}
+
 TEST (ClipboardPaste, AnOwnerThatHoldsItsTextBackHoldsThePasteNoLongerThanTheBound)
 {
     const auto primaryText = hex ("from the primary selection");
@@ -331,6 +371,9 @@ TEST (ClipboardPaste, AnOwnerThatHoldsItsTextBackHoldsThePasteNoLongerThanTheBou
 
     const char* timedOut = "did not hand its text over in time";
     const char* tooLarge = "more than 16.0 MB";
+    const char* notProperly = "did not hand its text over properly";
+    const char* notReadable = "offers its text only in a form that is not read";
+    const auto eightKB = hex (lyricText (8192));
 
     const Case cases[] = {
         { "never answers (both selections)",            { { "silent" } },                     "", timedOut, 3000 },
@@ -348,6 +391,35 @@ TEST (ClipboardPaste, AnOwnerThatHoldsItsTextBackHoldsThePasteNoLongerThanTheBou
         { "CLIPBOARD refuses, PRIMARY answers",         { { "refuse", "--selections", "clipboard" },
                                                           { "data", "--selections", "primary", "--data", primaryText } },
                                                           "from the primary selection",         "",       1000 },
+
+        // stray events of every kind on the message window while the paste waits: answers
+        // for the other selection, another target, another property and another request's
+        // time, property changes of no length, client messages
+        { "answers after 0.03 s of stray events",       { { "noise-then-data", "--noise", "30", "--data", primaryText } },
+                                                          "from the primary selection",         "",       2000 },
+        { "never answers, 0.1 s of stray events",       { { "noise", "--noise", "100" } },    "", timedOut, 3000 },
+        { "never answers, 0.5 s of stray events",       { { "noise", "--noise", "500" } },    "", timedOut, 3000 },
+
+        // a text in parts is every byte or none, with the box
+        { "writes the last part and the end at once",   { { "incr-hasty-end", "--data", eightKB, "--chunk", "4096" } },
+                                                                                              "", notProperly, 1000 },
+        { "writes every part and the end at once",      { { "incr-at-once", "--data", eightKB, "--chunk", "1024" } },
+                                                                                              "", notProperly, 1000 },
+        { "writes its one part and the end at once",    { { "incr-hasty-end", "--data", primaryText, "--chunk", "4096" } },
+                                                                                              "", notProperly, 1000 },
+
+        // a text offered only in a form that is not read
+        { "TEXT only, as COMPOUND_TEXT",                { { "data", "--targets", "TEXT,COMPOUND_TEXT", "--type", "COMPOUND_TEXT" } },
+                                                                                              "", notReadable, 1000 },
+        { "answers as COMPOUND_TEXT",                   { { "data", "--type", "COMPOUND_TEXT", "--targets", "UTF8_STRING,STRING" } },
+                                                                                              "", notReadable, 1000 },
+        { "items of 16 bits",                           { { "data", "--format", "16" } },    "", notReadable, 1000 },
+        { "items of 32 bits",                           { { "data", "--format", "32" } },    "", notReadable, 1000 },
+        { "in parts, as COMPOUND_TEXT",                 { { "incr", "--type", "COMPOUND_TEXT", "--data", eightKB } },
+                                                                                              "", notReadable, 1000 },
+        { "CLIPBOARD as COMPOUND_TEXT, PRIMARY as text", { { "data", "--selections", "clipboard", "--type", "COMPOUND_TEXT" },
+                                                          { "data", "--selections", "primary", "--data", primaryText } },
+                                                                                              "", notReadable, 1000 },
     };
 
     for (const auto& c : cases)
@@ -356,12 +428,20 @@ TEST (ClipboardPaste, AnOwnerThatHoldsItsTextBackHoldsThePasteNoLongerThanTheBou
 
         for (int attempt = 1; attempt <= attemptsForASlowOwner; ++attempt)
         {
+            // (what an earlier owner sent after its paste gave up, stray events above all, is
+            // read off the connection here, not in this case's time: until 50 ms bring no more)
+            waitForTheConnectionToGoQuiet();
+
             std::vector<std::unique_ptr<SelectionOwner>> owners;
 
             for (const auto& args : c.owners)
             {
                 owners.push_back (std::make_unique<SelectionOwner> (args));
                 ASSERT_TRUE (owners.back()->owning);
+
+                // (its answer comes after its noise, which the X server may take long to pass on)
+                if (args[0] == "noise-then-data")
+                    owners.back()->answers = true;
             }
 
             ScriptedDialogs dialogs;
@@ -439,6 +519,22 @@ TEST (ClipboardPaste, ATransferGivenUpCannotWriteIntoTheNextPaste)
         EXPECT_TRUE (read.toStdString() == text) << read;
         break;
     }
+}
+
+TEST (ClipboardPaste, ALateRefusalOfARequestGivenUpIsNotTakenForTheNextOne)
+{
+    // The owner refuses the first request 3 s after it came, long after the paste gave it
+    // up, and answers the next paste's request right after that refusal.
+    const std::string text = "the second paste gets its text";
+    SelectionOwner owner ({ "late-refusal", "--selections", "clipboard", "--data", hex (text) });
+    ASSERT_TRUE (owner.owning);
+
+    const auto first = ClipboardRead::read();
+    EXPECT_EQ (first.outcome, ClipboardRead::Outcome::notInTime);
+
+    const auto second = ClipboardRead::read();
+    EXPECT_EQ (second.outcome, ClipboardRead::Outcome::read);
+    EXPECT_TRUE (second.text.toStdString() == text) << second.text;
 }
 
 //==============================================================================
@@ -678,55 +774,90 @@ TEST (ClipboardPaste, ATextRefusedAsTooLargeLeavesItsOwnerAnsweringOthers)
 //==============================================================================
 TEST (ClipboardPaste, APasteReadsBytesByTheRuleTextFilesAreReadBy)
 {
-    // Each case's bytes, offered by another program as UTF8_STRING, come to the same text
-    // as the runtime makes of them (dvJuceStringFromUtf8, by which the program reads text
-    // files and stored documents), and that text is the one expected.
+    // Each case's bytes, offered by another program as UTF8_STRING (or STRING), come to the
+    // text the text-file reader makes of a file that holds them after the UTF-8 mark (or
+    // of a file in Windows-1252), and that text is the one expected: a byte that starts
+    // no UTF-8 sequence is its Windows-1252 character, as the writer most likely typed it.
+    // Where a file without the mark is read the same, that is checked too.
     const auto r = replacement;
     const std::string music = "\xf0\x9d\x84\x9e";      // U+1D11E, beyond U+FFFF
+    const std::string euro = "\xe2\x82\xac";
+    const std::string mark = "\xef\xbb\xbf";
 
-    struct Case { const char* name; std::string bytes; std::string expected; };
+    enum Offered { utf8, latin1 };
+    struct Case { const char* name; Offered as; std::string bytes; std::string expected; bool sameWithoutMark; };
 
     const Case cases[] = {
-        { "plain text",                             "a line\nand caf\xc3\xa9",       "a line\nand caf\xc3\xa9" },
-        { "a character beyond U+FFFF",              "key " + music,                  "key " + music },
-        { "a pair of halves, each a sequence",      "key \xed\xa0\xb4\xed\xb4\x9e!",  "key " + music + "!" },
-        { "a high half alone",                      "a\xed\xa0\xb4z",                 "a" + r + "z" },
-        { "a low half alone",                       "a\xed\xb4\x9ez",                 "a" + r + "z" },
-        { "a low half before a high half",          "\xed\xb4\x9e\xed\xa0\xb4",       r + r },
-        { "a high half cut off at the end",         "a\xed\xa0",                      "a" + r + r },
-        { "a lead byte cut off at the end",         "abc\xf0",                       "abc" + r },
-        { "a sequence cut off by a space",          "\xe2\x82 x",                     r + r + " x" },
-        { "overlong forms",                         "\xc0\xaf\xe0\x80\x80",           r + r + r + r + r },
-        { "above U+10FFFF",                         "\xf4\x90\x80\x80",               r + r + r + r },
-        { "bytes FF FE",                            "\xff\xfe!",                      r + r + "!" },
-        { "a NUL ends the text",                    std::string ("ab\0cd", 5),       "ab" },
+        { "plain text",                             utf8, "a line\nand caf\xc3\xa9",       "a line\nand caf\xc3\xa9", true },
+        { "Latin-1 bytes sent as UTF-8",            utf8, "caf\xe9 au lait",                "caf\xc3\xa9 au lait", true },
+        { "Windows-1252 bytes sent as UTF-8",       utf8, "\x93quoted\x94 \x80" "5",        "\xe2\x80\x9cquoted\xe2\x80\x9d " + euro + "5", true },
+        { "UTF-8 with a few stray bytes",           utf8, "caf\xc3\xa9 na\xefve \xe2\x82\xac", "caf\xc3\xa9 na\xc3\xafve " + euro, true },
+        // (said to be UTF-8, its sequences are kept however many stray bytes there are)
+        { "more stray bytes than UTF-8",            utf8, "\xc3\xa9\xe9\xe9",               "\xc3\xa9\xc3\xa9\xc3\xa9", false },
+        { "a character beyond U+FFFF",              utf8, "key " + music,                  "key " + music, true },
+        { "a pair of halves, each a sequence",      utf8, "key \xed\xa0\xb4\xed\xb4\x9e!",  "key " + music + "!", true },
+        { "a high half alone",                      utf8, "a\xed\xa0\xb4z",                 "a" + r + "z", true },
+        { "a low half alone",                       utf8, "a\xed\xb4\x9ez",                 "a" + r + "z", true },
+        { "a low half before a high half",          utf8, "\xed\xb4\x9e\xed\xa0\xb4",       r + r, true },
+        { "a high half before another high half",   utf8, "\xed\xa0\xb4\xed\xa0\xb4",       r + r, true },
+        { "a high half before a legal ED sequence", utf8, "\xed\xa0\xb4\xed\x9f\xbf",       r + "\xed\x9f\xbf", true },
+        { "a high half cut off at the end",         utf8, "a\xed\xa0",                      "a\xc3\xad\xc2\xa0", true },
+        { "a lead byte cut off at the end",         utf8, "abc\xf0",                       "abc\xc3\xb0", true },
+        { "a sequence cut off by a space",          utf8, "\xe2\x82 x",                     "\xc3\xa2\xe2\x80\x9a x", true },
+        { "overlong forms",                         utf8, "\xc0\xaf\xe0\x80\x80",           "\xc3\x80\xc2\xaf\xc3\xa0" + euro + euro, true },
+        { "overlong just below each length",        utf8, "\xc1\xbf\xe0\x9f\xbf\xf0\x8f\xbf\xbf",
+                                                    "\xc3\x81\xc2\xbf\xc3\xa0\xc5\xb8\xc2\xbf\xc3\xb0\xc2\x8f\xc2\xbf\xc2\xbf", true },
+        { "above U+10FFFF",                         utf8, "\xf4\x90\x80\x80",               "\xc3\xb4\xc2\x90" + euro + euro, true },
+        { "a lead byte above F4",                   utf8, "\xf5\x80\x80\x80",               "\xc3\xb5" + euro + euro + euro, true },
+        { "continuation bytes alone",               utf8, "\x80\xbf",                       euro + "\xc2\xbf", true },
+        // (without the mark, FF FE starts UTF-16)
+        { "bytes FF FE",                            utf8, "\xff\xfe!",                      "\xc3\xbf\xc3\xbe!", false },
+        { "legal sequences after a stray byte",     utf8, "\xff" "caf\xc3\xa9 " + euro + " " + music,
+                                                    "\xc3\xbf" "caf\xc3\xa9 " + euro + " " + music, true },
+        { "a NUL ends the text",                    utf8, std::string ("ab\0cd", 5),       "ab", true },
+        { "a NUL after a stray byte ends the text", utf8, std::string ("\xff" "a\0b", 4),   "\xc3\xbf" "a", true },
 
-        // the edges of each lead byte's range, where the two readers' checks could part
-        { "the first and last of two bytes",        "\xc2\x80\xdf\xbf",                "\xc2\x80\xdf\xbf" },
-        { "the first of three bytes, and a euro",   "\xe0\xa0\x80\xe2\x82\xac",        "\xe0\xa0\x80\xe2\x82\xac" },
-        { "the last before the halves, and after",  "\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf", "\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf" },
-        { "the first and last of four bytes",       "\xf0\x90\x80\x80\xf3\xbf\xbf\xbf\xf4\x8f\xbf\xbf",
-                                                    "\xf0\x90\x80\x80\xf3\xbf\xbf\xbf\xf4\x8f\xbf\xbf" },
-        { "overlong just below each length",        "\xc1\xbf\xe0\x9f\xbf\xf0\x8f\xbf\xbf", r + r + r + r + r + r + r + r + r },
-        { "a lead byte above F4",                   "\xf5\x80\x80\x80",               r + r + r + r },
-        { "continuation bytes alone",               "\x80\xbf",                       r + r },
-        { "a high half before another high half",   "\xed\xa0\xb4\xed\xa0\xb4",       r + r },
-        { "a high half before a legal ED sequence", "\xed\xa0\xb4\xed\x9f\xbf",       r + "\xed\x9f\xbf" },
-        { "legal sequences after a bad byte",       "\xff" "caf\xc3\xa9 \xe2\x82\xac " + music, r + "caf\xc3\xa9 \xe2\x82\xac " + music },
-        { "a NUL after a bad byte ends the text",   std::string ("\xff" "a\0b", 4),   r + "a" },
+        // the edges of each lead byte's range, where the readers' checks could part
+        { "the first and last of two bytes",        utf8, "\xc2\x80\xdf\xbf",                "\xc2\x80\xdf\xbf", true },
+        { "the first of three bytes, and a euro",   utf8, "\xe0\xa0\x80" + euro,              "\xe0\xa0\x80" + euro, true },
+        { "the last before the halves, and after",  utf8, "\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf", "\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf", true },
+        { "the first and last of four bytes",       utf8, "\xf0\x90\x80\x80\xf3\xbf\xbf\xbf\xf4\x8f\xbf\xbf",
+                                                    "\xf0\x90\x80\x80\xf3\xbf\xbf\xbf\xf4\x8f\xbf\xbf", true },
+
+        // STRING is Latin-1, whose characters Windows-1252 has; its bytes 80 to 9F, no text
+        // in Latin-1, are read as Windows-1252, as a file's
+        { "STRING in Latin-1",                      latin1, "caf\xe9 na\xefve \xff",         "caf\xc3\xa9 na\xc3\xafve \xc3\xbf", true },
+        { "STRING with bytes 80 to 9F",             latin1, "\x93quoted\x94 \x80" "5",       "\xe2\x80\x9cquoted\xe2\x80\x9d " + euro + "5", true },
+        // (a file is UTF-8 when its bytes are; STRING never is)
+        { "STRING bytes that look like UTF-8",      latin1, "\xc3\xa9",                     "\xc3\x83\xc2\xa9", false },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        SelectionOwner owner ({ "data", "--data", hex (c.bytes) });
+        const juce::StringArray args = c.as == utf8 ? juce::StringArray { "data", "--data", hex (c.bytes) }
+                                                    : juce::StringArray { "data", "--targets", "STRING", "--data", hex (c.bytes) };
+        SelectionOwner owner (args);
         ASSERT_TRUE (owner.owning);
 
         const auto pasted = juce::SystemClipboard::getTextFromClipboard();
-        const auto runtime = dvJuceStringFromUtf8 (c.bytes.data(), c.bytes.size());
+        const auto read = ClipboardRead::read();
 
-        EXPECT_TRUE (pasted == runtime) << pasted << " / " << runtime;
-        EXPECT_TRUE (runtime.toStdString() == c.expected) << runtime;
         EXPECT_TRUE (pasted.toStdString() == c.expected) << pasted;
+        EXPECT_EQ (read.outcome, ClipboardRead::Outcome::read);
+        EXPECT_TRUE (read.text == pasted) << read.text;
+
+        if (c.as == utf8)
+        {
+            const auto file = mark + c.bytes;
+            const auto fromFile = dvTextFromFileData (file.data(), file.size());
+            EXPECT_TRUE (fromFile == pasted) << fromFile;
+        }
+
+        if (c.sameWithoutMark)
+        {
+            const auto fromFile = dvTextFromFileData (c.bytes.data(), c.bytes.size());
+            EXPECT_TRUE (fromFile == pasted) << fromFile;
+        }
     }
 }

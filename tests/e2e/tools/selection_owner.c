@@ -16,6 +16,19 @@
                    ms, whether or not the last part was taken, and never the end
      flood         announces a text in parts, then hands over --chunk bytes each time
                    the last part was taken, and never the end
+     incr-hasty-end  hands --data over in parts as incr does, but writes the last part
+                   and the end (a part of no length) at once, one over the other
+     incr-at-once  announces a text in parts and, once that is taken, writes every part
+                   and the end at once, each over the last
+     noise         never answers; for --noise ms after each request it floods the
+                   requestor's window with stray events: answers for the other selection,
+                   another target, another property and another request's time, property
+                   changes of no length (to its other properties and to the one asked for)
+                   and client messages
+     noise-then-data  the same noise, then answers as data does
+     late-refusal  refuses the first request only after --interval ms (default 3000), and
+                   answers the requests that came meanwhile, and every later one, as data
+                   does, in their order, after it
 
    Options:
      --seconds N       ends itself after N seconds (default 30), whatever happens
@@ -28,6 +41,7 @@
      --chunk N         bytes a part (incr 4096, drip 16, flood 1048576)
      --interval MS     between parts (incr 0, drip 2500, flood 0)
      --announce N      the size an INCR answer announces (default: the data's size)
+     --noise MS        how long the noise lasts after each request (noise modes; default 100)
      --log FILE        notes each request ("request MS SELECTION TARGET") and each answer
                        as it is about to be sent ("answered MS" or "refused MS"), MS on the
                        monotonic clock in milliseconds (std::chrono::steady_clock's on
@@ -45,7 +59,8 @@
 #include <time.h>
 #include <unistd.h>
 
-enum Mode { SILENT, REFUSE, DATA, INCR, INCR_SILENT, DRIP, FLOOD };
+enum Mode { SILENT, REFUSE, DATA, INCR, INCR_SILENT, DRIP, FLOOD, INCR_HASTY_END, INCR_AT_ONCE, NOISE,
+            NOISE_THEN_DATA, LATE_REFUSAL };
 
 typedef struct
 {
@@ -74,6 +89,18 @@ static long intervalMs = -1;
 static long announced = -1;
 static Transfer transfers[maxTransfers];
 static FILE* logFile;
+static long noiseMs = 100;
+
+/* The request the noise modes make noise about (and may answer when it ends), and the
+   requests late-refusal holds back (the first to be refused). */
+static XSelectionRequestEvent noiseRequest;
+static long long noiseUntil;
+static int noiseActive;
+#define maxHeld 16
+static XSelectionRequestEvent held[maxHeld];
+static int numHeld;
+static long long firstHeldUntil;
+static int firstRequestSeen;
 
 static long long nowMs (void)
 {
@@ -110,9 +137,10 @@ static void note (const char* what, const XSelectionRequestEvent* request)
 
 static void usage (void)
 {
-    fprintf (stderr, "usage: selection_owner silent|refuse|data|incr|incr-silent|drip|flood [--seconds N]\n"
+    fprintf (stderr, "usage: selection_owner silent|refuse|data|incr|incr-silent|drip|flood|incr-hasty-end|\n"
+                     "       incr-at-once|noise|noise-then-data|late-refusal [--seconds N]\n"
                      "       [--selections L] [--targets L] [--data HEX] [--type NAME] [--format N]\n"
-                     "       [--chunk N] [--interval MS] [--announce N]\n");
+                     "       [--chunk N] [--interval MS] [--announce N] [--noise MS]\n");
     exit (2);
 }
 
@@ -262,14 +290,11 @@ static void startTransfer (const XSelectionRequestEvent* request, Atom type)
     reply (request, request->property);
 }
 
-static void handleRequest (const XSelectionRequestEvent* request)
+/* Answers a request as the mode says once it is to be answered: a refusal for a target not
+   answered, else the data (in one property or in parts). */
+static void answer (const XSelectionRequestEvent* request)
 {
     const Atom property = request->property != None ? request->property : request->target;
-
-    note ("request", request);
-
-    if (mode == SILENT)
-        return;
 
     if (mode == REFUSE || ! isAnswered (request->target))
     {
@@ -279,7 +304,7 @@ static void handleRequest (const XSelectionRequestEvent* request)
 
     const Atom type = answerType != None ? answerType : request->target;
 
-    if (mode == DATA)
+    if (mode == DATA || mode == NOISE_THEN_DATA || mode == LATE_REFUSAL)
     {
         writeProperty (request->requestor, property, type, answerFormat, data, dataSize, PropModeReplace);
         reply (request, property);
@@ -291,19 +316,60 @@ static void handleRequest (const XSelectionRequestEvent* request)
     startTransfer (&withProperty, type);
 }
 
+static void handleRequest (const XSelectionRequestEvent* request)
+{
+    note ("request", request);
+
+    if (mode == SILENT)
+        return;
+
+    if (mode == NOISE || mode == NOISE_THEN_DATA)
+    {
+        noiseRequest = *request;
+
+        if (noiseRequest.property == None)
+            noiseRequest.property = request->target;
+
+        noiseUntil = nowMs() + noiseMs;
+        noiseActive = 1;
+        return;
+    }
+
+    if (mode == LATE_REFUSAL && (! firstRequestSeen || numHeld > 0))
+    {
+        if (! firstRequestSeen)
+        {
+            firstRequestSeen = 1;
+            firstHeldUntil = nowMs() + intervalMs;
+        }
+
+        if (numHeld < maxHeld)
+            held[numHeld++] = *request;
+
+        return;
+    }
+
+    answer (request);
+}
+
 /* Sends the next part of a transfer, or its end. */
 static void sendPart (Transfer* t)
 {
     static unsigned char* floodPart;
 
-    if (mode == INCR)
+    if (mode == INCR || mode == INCR_HASTY_END || mode == INCR_AT_ONCE)
     {
-        const size_t size = dataSize - t->sent < chunk ? dataSize - t->sent : chunk;
-        XChangeProperty (display, t->requestor, t->property, t->type, 8, PropModeReplace, data + t->sent, (int) size);
-        t->sent += size;
+        /* incr-hasty-end writes the end with the last part, incr-at-once every part */
+        do
+        {
+            const size_t size = dataSize - t->sent < chunk ? dataSize - t->sent : chunk;
+            XChangeProperty (display, t->requestor, t->property, t->type, 8, PropModeReplace, data + t->sent, (int) size);
+            t->sent += size;
 
-        if (size == 0)
-            t->active = 0;
+            if (size == 0)
+                t->active = 0;
+        }
+        while (t->active && (mode == INCR_AT_ONCE || (mode == INCR_HASTY_END && t->sent == dataSize)));
     }
     else if (mode == DRIP)
     {
@@ -360,6 +426,105 @@ static void handlePropertyDelete (const XPropertyEvent* event)
     }
 }
 
+static void sendSelectionNotify (Atom selection, Atom target, Atom property, Time time)
+{
+    XSelectionEvent event;
+    memset (&event, 0, sizeof (event));
+    event.type = SelectionNotify;
+    event.display = display;
+    event.requestor = noiseRequest.requestor;
+    event.selection = selection;
+    event.target = target;
+    event.property = property;
+    event.time = time;
+    XSendEvent (display, noiseRequest.requestor, False, NoEventMask, (XEvent*) &event);
+}
+
+/* Floods the requestor of the noise request with a round of stray events of every kind
+   while its noise lasts, and answers it (noise-then-data) once that is over. Returns the
+   ms to wait before the next round: 0 while the noise lasts, else -1. */
+static int makeNoise (void)
+{
+    if (! noiseActive)
+        return -1;
+
+    if (nowMs() >= noiseUntil)
+    {
+        noiseActive = 0;
+
+        if (mode == NOISE_THEN_DATA)
+            answer (&noiseRequest);
+
+        return -1;
+    }
+
+    const XSelectionRequestEvent* r = &noiseRequest;
+    const Atom clipboard = XInternAtom (display, "CLIPBOARD", False);
+    const Atom otherSelection = r->selection == XA_PRIMARY ? clipboard : XA_PRIMARY;
+    const Atom otherTarget = r->target == XA_STRING ? XInternAtom (display, "UTF8_STRING", False) : XA_STRING;
+    const Atom otherProperty = XInternAtom (display, "SENNIC_NOISE", False);
+    static const unsigned char nothing = 0;
+    static Atom properties[8];
+
+    if (properties[0] == None)
+        for (int i = 0; i < 8; ++i)
+        {
+            char name[32];
+            snprintf (name, sizeof (name), "SENNIC_NOISE_%d", i);
+            properties[i] = XInternAtom (display, name, False);
+        }
+
+    for (int round = 0; round < 64; ++round)
+    {
+        sendSelectionNotify (otherSelection, r->target, r->property, r->time);
+        sendSelectionNotify (r->selection, otherTarget, r->property, r->time);
+        sendSelectionNotify (r->selection, r->target, otherProperty, r->time);
+        sendSelectionNotify (r->selection, r->target, None, r->time + 1);   /* another request's refusal */
+
+        XChangeProperty (display, r->requestor, properties[round % 8], XA_INTEGER, 8, PropModeAppend, &nothing, 0);
+        XChangeProperty (display, r->requestor, r->property, XA_INTEGER, 8, PropModeAppend, &nothing, 0);
+
+        XClientMessageEvent message;
+        memset (&message, 0, sizeof (message));
+        message.type = ClientMessage;
+        message.window = r->requestor;
+        message.message_type = otherProperty;
+        message.format = 32;
+        XSendEvent (display, r->requestor, False, NoEventMask, (XEvent*) &message);
+    }
+
+    XFlush (display);
+    return 0;
+}
+
+/* Answers late-refusal's held requests once the first has been held long enough; returns
+   the ms until then, or -1. */
+static int answerHeld (void)
+{
+    if (numHeld == 0)
+        return -1;
+
+    const long long now = nowMs();
+
+    if (now < firstHeldUntil)
+        return (int) (firstHeldUntil - now);
+
+    reply (&held[0], None);
+    const int count = numHeld;
+    numHeld = 0;
+
+    for (int i = 1; i < count; ++i)
+        answer (&held[i]);
+
+    return -1;
+}
+
+/* The shorter of two waits in ms, -1 being none. */
+static int shorterWait (int a, int b)
+{
+    return a < 0 ? b : b < 0 ? a : a < b ? a : b;
+}
+
 /* Sends the parts that are due; returns the ms until the next one is, or -1. */
 static int sendDueParts (void)
 {
@@ -394,10 +559,11 @@ int main (int argc, char** argv)
     if (argc < 2)
         usage();
 
-    const char* modes[] = { "silent", "refuse", "data", "incr", "incr-silent", "drip", "flood" };
+    const char* modes[] = { "silent", "refuse", "data", "incr", "incr-silent", "drip", "flood", "incr-hasty-end",
+                            "incr-at-once", "noise", "noise-then-data", "late-refusal" };
     int found = 0;
 
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < (int) (sizeof (modes) / sizeof (modes[0])); ++i)
         if (strcmp (argv[1], modes[i]) == 0)
         {
             mode = (enum Mode) i;
@@ -436,6 +602,7 @@ int main (int argc, char** argv)
         else if (strcmp (option, "--chunk") == 0)      chunk = (size_t) atol (value);
         else if (strcmp (option, "--interval") == 0)   intervalMs = atol (value);
         else if (strcmp (option, "--announce") == 0)   announced = atol (value);
+        else if (strcmp (option, "--noise") == 0)      noiseMs = atol (value);
         else if (strcmp (option, "--log") == 0)
         {
             logFile = fopen (value, "w");
@@ -465,7 +632,7 @@ int main (int argc, char** argv)
         chunk = mode == DRIP ? 16 : mode == FLOOD ? 1048576 : 4096;
 
     if (intervalMs < 0)
-        intervalMs = mode == DRIP ? 2500 : 0;
+        intervalMs = mode == DRIP ? 2500 : mode == LATE_REFUSAL ? 3000 : 0;
 
     forEachName (targets, addTarget);
     forEachName (selections, addSelection);
@@ -501,7 +668,7 @@ int main (int argc, char** argv)
                 handlePropertyDelete (&event.xproperty);
         }
 
-        const int wait = sendDueParts();
+        const int wait = shorterWait (shorterWait (sendDueParts(), makeNoise()), answerHeld());
 
         /* Xlib takes in whatever the server has sent whenever it flushes (as sendDueParts
            does): a request taken in so would wait in Xlib's queue while this sleeps on the
