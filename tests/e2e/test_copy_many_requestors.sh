@@ -31,10 +31,6 @@ e2e_make_lines "$HOME/plain.txt" 5000000 7
 sed 's/danced/danc\xc3\xa9d/g; s/golden/g\xc3\xb6lden/g' "$HOME/plain.txt" >"$lyrics"
 iconv -f UTF-8 -t ISO-8859-1 "$lyrics" >"$HOME/latin1.txt" || { fail "the text does not fit Latin-1"; e2e_finish; }
 
-clipboard_has_owner() {
-    timeout 5 xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1
-}
-
 # memory_kb FIELD: a field of the program's /proc status (VmRSS, VmHWM), in kB.
 memory_kb() {
     awk -v field="$1:" '$1 == field { print $2 }' "/proc/$SENNIC_PID/status"
@@ -44,15 +40,7 @@ requestor_said() {
     grep -q "$1" "$HOME/held.txt"
 }
 
-sennic_start "$lyrics"
-sennic_wait_window 30 || e2e_finish
-wait_event_since_start "^document opened $(e2e_literal "$lyrics")\$" 60 || { fail "the text was not opened"; e2e_finish; }
-sennic_wait_splash_gone 30
-sennic_locate_document || e2e_finish
-
-sennic_click_pane TextEditor1 24 48 216 136 || e2e_finish
-xdotool key ctrl+a ctrl+c
-e2e_wait_until 30 clipboard_has_owner || { fail "Ctrl+A Ctrl+C did not take the clipboard"; e2e_finish; }
+sennic_copy_opened_text "$lyrics" || e2e_finish
 
 # The peak of the program's memory counts from here (writing 5 to clear_refs starts it
 # again at what the program holds now).
