@@ -88,8 +88,13 @@
 #    the root window or a window of the program's own is refused when it needs parts
 #    (selecting input there took the keys and clicks of the program's own window, or
 #    the message window's notices of a paste in parts);
-#  - answers STRING in Latin-1, refusing a text that does not fit it (JUCE sent UTF-8),
-#    and lists and answers TIMESTAMP, the server time the selections were taken at;
+#  - answers STRING in Latin-1, refusing a text that does not fit it (JUCE sent UTF-8);
+#    the Latin-1 form is made once for each copy, when first asked for, and shared by
+#    every request and transfer (each request made one of its own on the message thread:
+#    300 requests at once for a 5 MB copy held the window 18 s and took 1.3 GB);
+#  - answers TIMESTAMP, the server time the selections were taken at;
+#  - lists in TARGETS only what the copy is answered in: STRING when the text fits
+#    Latin-1, TIMESTAMP when the copy learnt the server's time;
 #  - sets juce_clipboardCopyFailed when the X server did not make the program the
 #    clipboard's owner, so that a Cut can keep its text.
 #

@@ -653,6 +653,25 @@ sennic_copy_pane() {
     fi
 }
 
+# sennic_copy_opened_text FILE: starts the program on a text file (imported into the first
+# idea pane), copies that pane with Ctrl+A Ctrl+C and waits until the program holds the
+# clipboard; false, with a failure, when any step does not come.
+sennic_copy_opened_text() {
+    sennic_start "$1"
+    sennic_wait_window 30 || return 1
+    wait_event_since_start "^document opened $(e2e_literal "$1")\$" 60 || { fail "the text was not opened"; return 1; }
+    sennic_wait_splash_gone 30
+    sennic_locate_document || return 1
+    sennic_click_pane TextEditor1 24 48 216 136 || return 1
+    xdotool key ctrl+a ctrl+c
+    e2e_wait_until 30 e2e_clipboard_has_owner || { fail "Ctrl+A Ctrl+C did not take the clipboard"; return 1; }
+}
+
+# e2e_clipboard_has_owner: some program owns the clipboard and answers (bounded).
+e2e_clipboard_has_owner() {
+    timeout 5 xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1
+}
+
 e2e_clipboard_is_not() {
     [ "$(sennic_clipboard)" != "$1" ]
 }

@@ -27,11 +27,6 @@ PARTS_HEX=$(printf '%s' "$PARTS_TEXT" | od -An -tx1 | tr -d ' \n')
 lyrics=$HOME/lyrics.txt
 e2e_make_lines "$lyrics" 5000000 5
 
-# The program owns the clipboard (once a copy took it, nothing else holds it).
-clipboard_has_owner() {
-    timeout 5 xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1
-}
-
 # named_in_request WHAT WINDOW: another program asks for the copy into a property of
 # WINDOW. The request must be refused, and right after it the window must still take a
 # click (on the File menu) and a key (Escape, which closes the menu).
@@ -46,15 +41,7 @@ named_in_request() {
     echo "copy-foreign-requestor: $what: named in a request; a click and a key taken $(e2e_seconds_since "$start") s after it"
 }
 
-sennic_start "$lyrics"
-sennic_wait_window 30 || e2e_finish
-wait_event_since_start "^document opened $(e2e_literal "$lyrics")\$" 60 || { fail "the text was not opened"; e2e_finish; }
-sennic_wait_splash_gone 30
-sennic_locate_document || e2e_finish
-
-sennic_click_pane TextEditor1 24 48 216 136 || e2e_finish
-xdotool key ctrl+a ctrl+c
-e2e_wait_until 30 clipboard_has_owner || { fail "Ctrl+A Ctrl+C did not take the clipboard"; e2e_finish; }
+sennic_copy_opened_text "$lyrics" || e2e_finish
 
 named_in_request "the main window" "$WINDOW"
 named_in_request "the root window" root

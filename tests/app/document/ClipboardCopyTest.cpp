@@ -16,9 +16,12 @@
 #include "document/searchableTextEditor.h"
 #include "document/sennicComponent.h"
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,7 @@ namespace juce
 {
     // The program's copy of JUCE's X11 clipboard (cmake/patches).
     extern size_t juce_clipboardLargestSelectionProperty;
+    extern bool juce_clipboardServerTimeIgnored;
 
     // The window that owns the selections and receives the texts of pastes.
     extern ::Window juce_messageWindowHandle;
@@ -136,6 +140,59 @@ namespace
         explicit ScopedLargestProperty (size_t bytes)   { juce::juce_clipboardLargestSelectionProperty = bytes; }
         ~ScopedLargestProperty()                        { juce::juce_clipboardLargestSelectionProperty = 0; }
     };
+
+    /** Copies as if the X server had not told the copy its time, for the life of the object. */
+    struct ScopedServerTimeIgnored
+    {
+        ScopedServerTimeIgnored()   { juce::juce_clipboardServerTimeIgnored = true; }
+        ~ScopedServerTimeIgnored()  { juce::juce_clipboardServerTimeIgnored = false; }
+    };
+
+    /** A text of about the given size whose every character fits Latin-1, some of them
+        beyond ASCII, as UTF-8. */
+    std::string latin1LyricText (size_t bytes)
+    {
+        std::string text;
+
+        while (text.size() < bytes)
+            text += "caf\xc3\xa9 na\xc3\xafve \xc3\xbc\xc3\xa7 \xc2\xbd the river runs cold\n";
+
+        return text;
+    }
+
+    /** A text's Latin-1 bytes (every character must fit). */
+    std::string latin1Of (const juce::String& text)
+    {
+        std::string latin1;
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+            latin1 += (char) (unsigned char) p.getAndAdvance();
+
+        return latin1;
+    }
+
+    //==============================================================================
+    /** A field of this process's /proc status in kB (VmRSS, VmHWM); -1 when missing. */
+    long processMemoryKb (const std::string& field)
+    {
+        std::ifstream status ("/proc/self/status");
+        std::string line;
+
+        while (std::getline (status, line))
+            if (line.compare (0, field.size() + 1, field + ":") == 0)
+                return std::stol (line.substr (field.size() + 1));
+
+        return -1;
+    }
+
+    /** Starts this process's peak of memory (VmHWM) again from what it holds now. */
+    bool resetPeakMemory()
+    {
+        std::ofstream clearRefs ("/proc/self/clear_refs");
+        clearRefs << "5";
+        clearRefs.close();
+        return ! clearRefs.fail();
+    }
 
     void pressKey (juce::TextEditor& pane, juce::juce_wchar key)
     {
@@ -315,6 +372,78 @@ namespace
         Atom type = None;
         int format = 0;
 
+        /** The names of the targets that the clipboard's owner lists (TARGETS); empty when
+            it gives none. */
+        std::vector<std::string> targetsOnOffer()
+        {
+            std::string answer;
+            std::vector<std::string> names;
+
+            if (request (window, "TARGETS", answer) != Answer::whole || type != XA_ATOM || format != 32)
+                return names;
+
+            for (size_t i = 0; i + sizeof (long) <= answer.size(); i += sizeof (long))
+            {
+                long item = 0;
+                std::memcpy (&item, answer.data() + i, sizeof (long));
+                char* name = XGetAtomName (display, (Atom) item);
+                names.push_back (name != nullptr ? name : "?");
+
+                if (name != nullptr)
+                    XFree (name);
+            }
+
+            std::sort (names.begin(), names.end());
+            return names;
+        }
+
+        /** Asks for the clipboard as the target `count` times at once, each into a property
+            of its own on this client's window, without waiting for the answers. */
+        void askAtOnce (const char* target, int count)
+        {
+            const auto clipboard = atom ("CLIPBOARD"), asked = atom (target);
+
+            // (the names first: each takes a round trip, and the requests go together)
+            while ((int) heldProperties.size() < count)
+                heldProperties.push_back (atom (("SENNIC_TEST_HELD_" + std::to_string (heldProperties.size())).c_str()));
+
+            for (int i = 0; i < count; ++i)
+                XConvertSelection (display, clipboard, asked, heldProperties[(size_t) i], window, CurrentTime);
+
+            XFlush (display);
+        }
+
+        /** Waits for the answers to the requests askAtOnce made and counts those that
+            started a transfer in parts; no part is taken, so each transfer stays held.
+            -1 when the owner did not answer in time. */
+        int transfersStartedAtOnce (int count)
+        {
+            if (! waitForEarlierRequests())
+                return -1;
+
+            int started = 0;
+
+            for (int i = 0; i < count; ++i)
+            {
+                Atom held = None;
+                int heldFormat = 0;
+                unsigned long items = 0, after = 0;
+                unsigned char* data = nullptr;
+
+                // (not deleted: that would ask for the first part)
+                XGetWindowProperty (display, window, heldProperties[(size_t) i], 0, 0, False, AnyPropertyType,
+                                    &held, &heldFormat, &items, &after, &data);
+
+                if (data != nullptr)
+                    XFree (data);
+
+                if (held == atom ("INCR"))
+                    ++started;
+            }
+
+            return started;
+        }
+
         Atom atom (const char* name)    { return XInternAtom (display, name, False); }
 
         /** The X server's time now: that of the notice of a change to this client's window. */
@@ -401,6 +530,7 @@ namespace
         Atom property = 0;
 
         int barriers = 0;
+        std::vector<Atom> heldProperties;
 
         /*  A request to this client's own window, answered once the owner has handled every
             request before it. */
@@ -758,35 +888,73 @@ TEST (ClipboardCopy, ACopyThatCannotReachTheClipboardSaysSo)
 }
 
 //==============================================================================
-TEST (ClipboardCopy, OtherProgramsFindTheTargetsOnOfferAndTheCopyTime)
+TEST (ClipboardCopy, OtherProgramsFindTheTargetsThatAreServedAndTheCopyTime)
 {
-    if (! xclipAvailable())
-        GTEST_SKIP() << "xclip is not installed";
-
     ForeignClient foreign;
     ASSERT_TRUE (foreign.isOpen());
 
-    const auto before = foreign.serverTime();
-    juce::SystemClipboard::copyTextToClipboard ("words");
-    const auto after = foreign.serverTime();
+    // TARGETS lists exactly what the copy is answered in: STRING only for a text that fits
+    // Latin-1, TIMESTAMP only when the copy learnt the X server's time
+    struct Case { const char* name; std::string utf8; bool timeLearnt; std::vector<std::string> served; };
+    const Case cases[] = {
+        { "ASCII",                              "words",                              true,  { "STRING", "TARGETS", "TIMESTAMP", "UTF8_STRING" } },
+        { "Latin-1 beyond ASCII",               "caf\xc3\xa9 \xc3\xbf",               true,  { "STRING", "TARGETS", "TIMESTAMP", "UTF8_STRING" } },
+        { "a euro sign",                        "caf\xc3\xa9 \xe2\x82\xac",           true,  { "TARGETS", "TIMESTAMP", "UTF8_STRING" } },
+        { "beyond the first plane",             "verse \xf0\x9f\x8e\xb5",             true,  { "TARGETS", "TIMESTAMP", "UTF8_STRING" } },
+        { "Latin-1, time not learnt",           "caf\xc3\xa9",                        false, { "STRING", "TARGETS", "UTF8_STRING" } },
+        { "beyond Latin-1, time not learnt",    "caf\xc3\xa9 \xe2\x82\xac",           false, { "TARGETS", "UTF8_STRING" } },
+    };
 
-    const auto targets = juce::StringArray::fromLines (readWithXclip ("TARGETS").trim());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto text = juce::String::fromUTF8 (c.utf8.data(), (int) c.utf8.size());
 
-    for (auto* target : { "TARGETS", "TIMESTAMP", "UTF8_STRING", "STRING" })
-        EXPECT_TRUE (targets.contains (target)) << target << " is not among " << targets.joinIntoString (",");
+        const auto before = foreign.serverTime();
+        {
+            std::optional<ScopedServerTimeIgnored> ignored;
 
-    // TIMESTAMP: the server's time of the copy, as a 32-bit INTEGER
-    std::string answer;
-    ASSERT_EQ (foreign.request (foreign.ownWindow(), "TIMESTAMP", answer), ForeignClient::Answer::whole);
-    EXPECT_EQ (foreign.type, (Atom) XA_INTEGER);
-    ASSERT_EQ (foreign.format, 32);
-    ASSERT_EQ (answer.size(), sizeof (long));
+            if (! c.timeLearnt)
+                ignored.emplace();
 
-    long time = 0;
-    std::memcpy (&time, answer.data(), sizeof (long));
-    EXPECT_NE (before, (::Time) CurrentTime);
-    EXPECT_GE ((::Time) time, before);
-    EXPECT_LE ((::Time) time, after);
+            juce::SystemClipboard::copyTextToClipboard (text);
+        }
+        const auto after = foreign.serverTime();
+
+        EXPECT_EQ (foreign.targetsOnOffer(), c.served);
+
+        // each of them is answered, and none of the others
+        for (auto* target : { "STRING", "TARGETS", "TIMESTAMP", "UTF8_STRING" })
+        {
+            SCOPED_TRACE (target);
+            const auto served = std::find (c.served.begin(), c.served.end(), target) != c.served.end();
+            std::string answer;
+            EXPECT_EQ (foreign.request (foreign.ownWindow(), target, answer),
+                       served ? ForeignClient::Answer::whole : ForeignClient::Answer::refused);
+
+            if (served && std::strcmp (target, "TIMESTAMP") == 0)
+            {
+                // the server's time of the copy, as a 32-bit INTEGER
+                EXPECT_EQ (foreign.type, (Atom) XA_INTEGER);
+                ASSERT_EQ (foreign.format, 32);
+                ASSERT_EQ (answer.size(), sizeof (long));
+
+                long time = 0;
+                std::memcpy (&time, answer.data(), sizeof (long));
+                EXPECT_NE (before, (::Time) CurrentTime);
+                EXPECT_GE ((::Time) time, before);
+                EXPECT_LE ((::Time) time, after);
+            }
+            else if (served && std::strcmp (target, "STRING") == 0)
+            {
+                EXPECT_TRUE (answer == latin1Of (text));
+            }
+            else if (served && std::strcmp (target, "UTF8_STRING") == 0)
+            {
+                EXPECT_EQ (answer, c.utf8);
+            }
+        }
+    }
 }
 
 TEST (ClipboardCopy, OtherProgramsGetTheTextAsSTRINGInLatin1OrNotAtAll)
@@ -795,10 +963,7 @@ TEST (ClipboardCopy, OtherProgramsGetTheTextAsSTRINGInLatin1OrNotAtAll)
         GTEST_SKIP() << "xclip is not installed";
 
     // a Latin-1 text of about 1.2 MB, for the one property and the parts
-    std::string largeLatin1Text;
-
-    while (largeLatin1Text.size() < 1200 * 1000)
-        largeLatin1Text += "caf\xc3\xa9 na\xc3\xafve \xc3\xbc\xc3\xa7 \xc2\xbd the river runs cold\n";
+    const auto largeLatin1Text = latin1LyricText (1200 * 1000);
 
     struct Case { const char* name; std::string utf8; bool fitsLatin1; size_t largestProperty; };
     const Case cases[] = {
@@ -821,11 +986,7 @@ TEST (ClipboardCopy, OtherProgramsGetTheTextAsSTRINGInLatin1OrNotAtAll)
 
         if (c.fitsLatin1)
         {
-            std::string latin1;
-
-            for (auto p = text.getCharPointer(); ! p.isEmpty();)
-                latin1 += (char) (unsigned char) p.getAndAdvance();
-
+            const auto latin1 = latin1Of (text);
             ASSERT_TRUE (reader.finish());
             EXPECT_EQ (reader.bytes().size(), latin1.size());
             EXPECT_TRUE (reader.bytes() == latin1);
@@ -838,6 +999,49 @@ TEST (ClipboardCopy, OtherProgramsGetTheTextAsSTRINGInLatin1OrNotAtAll)
         // every text still goes whole as UTF8_STRING
         EXPECT_TRUE (readWithXclip ("UTF8_STRING") == text);
     }
+}
+
+TEST (ClipboardCopy, ManyRequestsForSTRINGAtOnceShareOneLatin1Form)
+{
+    ForeignClient foreign;
+    ASSERT_TRUE (foreign.isOpen());
+    CountingWindow own;
+    ASSERT_TRUE (pumpUntil ([&] { return own.nativeWindow() != 0; }));
+
+    // about 5 MB, every character in Latin-1 and some beyond ASCII, handed over in parts
+    ScopedLargestProperty largest (65536);
+    const auto utf8 = latin1LyricText (5 * 1000 * 1000);
+    const auto text = juce::String::fromUTF8 (utf8.data(), (int) utf8.size());
+    juce::SystemClipboard::copyTextToClipboard (text);
+
+    // 300 requests at once, and a key and a click after them: the program takes them in
+    // that order, and the requestor holds every transfer (it takes no part)
+    constexpr int requests = 300;
+    ASSERT_TRUE (resetPeakMemory());
+    const auto peakBefore = processMemoryKb ("VmHWM");
+
+    const auto sent = juce::Time::getMillisecondCounterHiRes();
+    foreign.askAtOnce ("STRING", requests);
+    foreign.pressKeyAndClick (own.nativeWindow());
+
+    EXPECT_TRUE (foreign.pumpUntilNudging ([&] { return own.keys > 0 && own.clicks > 0; }, 60000))
+        << "keys " << own.keys << ", clicks " << own.clicks;
+    const auto answeredMs = juce::Time::getMillisecondCounterHiRes() - sent;
+    EXPECT_EQ (foreign.transfersStartedAtOnce (requests), requests);
+
+    const auto growthKb = processMemoryKb ("VmHWM") - peakBefore;
+    std::cout << requests << " STRING requests of " << utf8.size() << " bytes at once: a key and a click handled "
+              << juce::roundToInt (answeredMs) << " ms after they were sent; the peak of memory grew by "
+              << growthKb / 1024 << " MB" << std::endl;
+
+    // (when each request made a Latin-1 copy of its own: 18 s and 1.3 GB)
+    EXPECT_LT (answeredMs, 3000.0);
+    EXPECT_LT (growthKb, 64 * 1024);
+
+    // meanwhile another requestor takes the whole text in Latin-1
+    std::string answer;
+    EXPECT_EQ (foreign.request (foreign.ownWindow(), "STRING", answer), ForeignClient::Answer::inParts);
+    EXPECT_TRUE (answer == latin1Of (text)) << answer.size() << " bytes";
 }
 
 //==============================================================================

@@ -4,7 +4,8 @@
    the next, to the end. It watches the named window's property with an event mask of its
    own (an X client's mask is its own), so the owner's mask on that window stays the owner's.
 
-   Usage: selection_requestor WINDOW [--target NAME] [--seconds N]   (DISPLAY names the server)
+   Usage: selection_requestor WINDOW [--target NAME] [--seconds N] [--requests N]
+          (DISPLAY names the server)
 
    WINDOW:
      own               a window of this tool's own (as an ordinary requestor)
@@ -15,10 +16,16 @@
    Options:
      --target NAME     the target asked for (default UTF8_STRING)
      --seconds N       waits N seconds at most for the owner in all (default 20)
+     --requests N      asks N times at once, each into a property of its own, as many
+                       programs asking together would, and takes no part of any answer
+                       in parts (each such transfer is left as an announcement)
 
    Prints one line: "refused", "whole BYTES", "parts BYTES" or "stalled". What it took
-   goes to the file that SELECTION_REQUESTOR_OUT names, when that is set. Exits with 0
-   unless the owner stalled or the window could not be named. */
+   goes to the file that SELECTION_REQUESTOR_OUT names, when that is set. With
+   --requests, it prints "asked N" once the X server has passed every request on to
+   the owner, and then "refused R whole W parts P" (how many of each answer) once all
+   are answered. Exits with 0 unless the owner stalled or the window could not be
+   named. */
 #define _POSIX_C_SOURCE 200809L
 
 #include <X11/Xatom.h>
@@ -68,6 +75,18 @@ static int waitForEvent (Window window, int type, int (*takes) (const XEvent*, A
 
 static int answersTarget (const XEvent* event, Atom target)   { return event->xselection.target == target; }
 
+/* Waits for the owner to answer everything asked before, through a request for TARGETS
+   into the tool's own window (the answers to the others go to the requestor window's
+   creator, which may be another program; the owner handles requests in order). */
+static int waitForEarlierRequests (Atom clipboard, Atom targets)
+{
+    XConvertSelection (display, clipboard, targets, XInternAtom (display, "SENNIC_E2E_LATER", False), ownWindow, CurrentTime);
+    XFlush (display);
+
+    XEvent event;
+    return waitForEvent (ownWindow, SelectionNotify, answersTarget, targets, &event);
+}
+
 static int newValueOf (const XEvent* event, Atom property)
 {
     return event->xproperty.atom == property && event->xproperty.state == PropertyNewValue;
@@ -97,6 +116,65 @@ static size_t readProperty (Window window, Atom property, Atom* type, unsigned c
     return size + length;
 }
 
+/* Asks for the selection COUNT times at once, each into a property of its own on the
+   requestor window, and counts the kinds of answer; no transfer in parts is taken. */
+static int askAtOnce (Window requestor, Atom clipboard, Atom target, Atom targets, Atom incr, long count)
+{
+    Atom* properties = calloc ((size_t) count, sizeof (Atom));
+
+    if (properties == NULL)
+        return 1;
+
+    for (long i = 0; i < count; ++i)
+    {
+        char name[64];
+        snprintf (name, sizeof name, "SENNIC_E2E_REQUESTED_%ld", i);
+        properties[i] = XInternAtom (display, name, False);
+        XDeleteProperty (display, requestor, properties[i]);
+    }
+
+    for (long i = 0; i < count; ++i)
+        XConvertSelection (display, clipboard, target, properties[i], requestor, CurrentTime);
+
+    /* once the server has taken every request, the owner has them all queued */
+    XSync (display, False);
+    printf ("asked %ld\n", count);
+    fflush (stdout);
+
+    if (! waitForEarlierRequests (clipboard, targets))
+    {
+        printf ("stalled\n");
+        return 1;
+    }
+
+    long refused = 0, whole = 0, parts = 0;
+
+    for (long i = 0; i < count; ++i)
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = NULL;
+
+        /* (not deleted: that would ask for the first part) */
+        if (XGetWindowProperty (display, requestor, properties[i], 0, 0, False, AnyPropertyType,
+                                &type, &format, &items, &after, &data) != Success)
+            type = None;
+
+        if (data != NULL)
+            XFree (data);
+
+        if (type == None)       ++refused;
+        else if (type == incr)  ++parts;
+        else                    ++whole;
+    }
+
+    XCloseDisplay (display);
+    free (properties);
+    printf ("refused %ld whole %ld parts %ld\n", refused, whole, parts);
+    return 0;
+}
+
 int main (int argc, char** argv)
 {
     if (argc < 2)
@@ -105,6 +183,7 @@ int main (int argc, char** argv)
     const char* named = argv[1];
     const char* targetName = "UTF8_STRING";
     long seconds = 20;
+    long requests = 0;
 
     for (int i = 2; i < argc; ++i)
     {
@@ -113,6 +192,7 @@ int main (int argc, char** argv)
 
         if (strcmp (argv[i], "--target") == 0)          targetName = argv[++i];
         else if (strcmp (argv[i], "--seconds") == 0)    seconds = atol (argv[++i]);
+        else if (strcmp (argv[i], "--requests") == 0)   requests = atol (argv[++i]);
         else                                            usage();
     }
 
@@ -150,25 +230,24 @@ int main (int argc, char** argv)
         return 1;
     }
 
+    if (requests > 0)
+        return askAtOnce (requestor, clipboard, target, targets, incr, requests);
+
     if (requestor != ownWindow)
         XSelectInput (display, requestor, PropertyChangeMask);
 
     XDeleteProperty (display, requestor, property);
     XConvertSelection (display, clipboard, target, property, requestor, CurrentTime);
 
-    /* The answer goes to the requestor window's creator, which may be another program:
-       once a later request to this tool's own window is answered, the owner has handled
-       the first one too (it handles them in order), and the property tells how. */
-    XConvertSelection (display, clipboard, targets, XInternAtom (display, "SENNIC_E2E_LATER", False), ownWindow, CurrentTime);
-    XFlush (display);
-
-    XEvent event;
-
-    if (! waitForEvent (ownWindow, SelectionNotify, answersTarget, targets, &event))
+    /* (the answer goes to the requestor window's creator, which may be another program:
+       the property tells how the owner answered) */
+    if (! waitForEarlierRequests (clipboard, targets))
     {
         printf ("stalled\n");
         return 1;
     }
+
+    XEvent event;
 
     unsigned char* text = NULL;
     Atom type = None;
