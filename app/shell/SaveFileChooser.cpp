@@ -1,4 +1,5 @@
 #include "shell/SaveFileChooser.h"
+#include "shell/FocusReturn.h"
 
 namespace
 {
@@ -49,14 +50,12 @@ void SaveFileChooser::show()
 
 bool SaveFileChooser::runModally (juce::File& result)
 {
-    const juce::WeakReference<juce::Component> lastFocus (juce::Component::getCurrentlyFocusedComponent());
+    FocusReturn focus;
 
     show();
     const bool chosen = box.runModalLoop() != 0;
     box.setVisible (false);
-
-    if (lastFocus != nullptr && lastFocus->isShowing() && ! lastFocus->isCurrentlyBlockedByAnotherModalComponent())
-        lastFocus->grabKeyboardFocus();
+    focus.giveBack();
 
     if (! chosen || browser.getNumSelectedFiles() == 0)
         return false;
