@@ -76,7 +76,10 @@ part() {
     sennic_start_ready || return 1
 
     for what in about export open save-as close; do
+        # (the click may come as the second of a double click after the copy below,
+        # selecting a word: the caret goes to the end of the text)
         sennic_click_pane TextEditor3 $PANE3 || return 1
+        xdotool key ctrl+End
         sennic_type " $what"
         typed="$typed $what"
         open_box "$what" || return 1
