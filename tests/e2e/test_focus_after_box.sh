@@ -10,29 +10,12 @@ e2e_setup focus-after-box "$@"
 
 PANE3="24 336 216 136"
 
-# about: Help > About Sennic with the mouse; true once it shows. A click the menu did
-# not take is made again; a menu gone without About is opened again.
-about() {
-    local attempt
-    sennic_menu 2 || return 1
-    for attempt in 1 2 3; do
-        event_mark
-        sennic_menu_click 160 129
-        wait_event '^about shown$' 10 && return 0
-        if seen_event '^window gone menu$'; then
-            sennic_menu 2 || return 1
-        fi
-    done
-    fail "About did not show"
-    return 1
-}
-
 # open_box WHAT: opens a box or chooser over the document; sets TITLE (empty for About).
 open_box() {
     TITLE=
     case $1 in
         about)
-            about ;;
+            sennic_about || { fail "About did not show"; return 1; } ;;
         export)
             TITLE="Nothing to export!"
             sennic_menu 0 || return 1
