@@ -181,8 +181,12 @@ void lyricTextEditor::pasteCutUpText()
     pasteClipboardText (*this, "the cut-up pane");
 }
 
-void lyricTextEditor::textEditorFocusLost (juce::TextEditor&)
+void lyricTextEditor::focusLost (FocusChangeType cause)
 {
+    juce::TextEditor::focusLost (cause);
+
+    // (TextEditor tells its listeners of the loss only on a later turn of the message
+    // loop, after the click that took the focus has opened the rule box's editing.)
     setCutUpText (getText());
 }
 

@@ -37,8 +37,10 @@ public:
     /** Marks the owner changed; reported only while the pane listens to itself. */
     void textEditorTextChanged (juce::TextEditor&) override;
 
-    /** Reads the pane's text back into the grid. */
-    void textEditorFocusLost (juce::TextEditor&) override;
+    /** Reads the pane's text back into the grid as the focus leaves, before the component
+        that takes the focus starts its work: a click into the rule box opens its editing
+        on the rule read from the pane, not before it (the rule shown then would close it). */
+    void focusLost (FocusChangeType cause) override;
 
     /** Inserts as TextEditor does, the text made proper Unicode first (see PaneText.h). */
     void insertTextAtCaret (const juce::String& textToInsert) override;

@@ -118,16 +118,7 @@ namespace
             // looks of the timer: the focus moving in and out of it notes it all the same.
             check();
 
-            juce::String name ("none");
-
-            for (auto* c = focused; c != nullptr; c = c->getParentComponent())
-            {
-                if (c->getName().isNotEmpty())
-                {
-                    name = c->getName();
-                    break;
-                }
-            }
+            const auto name = EventLog::focusName (focused);
 
             if (name != lastFocus)
             {
@@ -240,6 +231,62 @@ void EventLog::stopWatchingWindows()
 }
 
 //==============================================================================
+namespace
+{
+    /** The component's own name, or else the text of the label attached to it (without
+        its colon), its title or its button's text; empty when it has none of them. */
+    juce::String ownName (juce::Component& component)
+    {
+        if (component.getName().isNotEmpty())
+            return component.getName();
+
+        if (auto* parent = component.getParentComponent())
+            for (auto* sibling : parent->getChildren())
+                if (auto* label = dynamic_cast<juce::Label*> (sibling))
+                    if (label->getAttachedComponent() == &component && label->getText().trim().isNotEmpty())
+                        return label->getText().trim().trimCharactersAtEnd (":").trim();
+
+        if (component.getTitle().isNotEmpty())
+            return component.getTitle();
+
+        if (auto* button = dynamic_cast<juce::Button*> (&component))
+            return button->getButtonText();
+
+        return {};
+    }
+}
+
+juce::String EventLog::focusName (juce::Component* focused)
+{
+    if (focused == nullptr)
+        return "none";
+
+    auto* window = focused->getTopLevelComponent();
+    const bool inBox = window != focused && window->isCurrentlyModal (false);
+    const auto boxName = window->getName();
+
+    // The focused component's own name, or that of the nearest named component around
+    // it; inside a box, a name that is only the box's own (as the chooser's inner parts
+    // have) names nothing in it.
+    juce::String name;
+
+    for (auto* c = focused; c != nullptr && name.isEmpty(); c = c->getParentComponent())
+    {
+        if (inBox && c == window)
+            break;
+
+        name = ownName (*c);
+
+        if (inBox && name == boxName)
+            name.clear();
+    }
+
+    if (inBox)
+        return boxName + " > " + (name.isNotEmpty() ? name : juce::String ("unnamed"));
+
+    return name.isNotEmpty() ? name : juce::String ("none");
+}
+
 juce::String EventLog::escape (const juce::String& givenText)
 {
     // (walked as proper Unicode: a text holding other bytes would lead JUCE's walk astray)

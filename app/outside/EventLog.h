@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace juce { class Component; }
+
 //==============================================================================
 /**
     A plain-text record of what the program does, for the end-to-end scenarios and for
@@ -27,9 +29,7 @@
         splash gone <key|click|timer|deleted> about gone <key|click|deleted>
         window shown <title> / window gone <title>   (every window and menu: boxes,
                                                        file choosers, the main window)
-        focus <name>                          the keyboard focus moved (the focused
-                                              component's name or that of the nearest
-                                              named component around it)
+        focus <name>                          the keyboard focus moved (focusName)
         command <name>                        a menu command or its key
         document new|opened|saved|closed <title or path>
         rule <rule>   cutup <text>   section added <text>   word locked|unlocked <word>
@@ -61,6 +61,15 @@ public:
     static void stopWatchingWindows();
 
     //==============================================================================
+    /** How the "focus" event names the component with the keyboard focus: by its name,
+        the label attached to it ("file" for the name box of a file chooser, whose label
+        reads "file:"), its title or its button's text, or else by those of the nearest
+        component around it that has one ("none" for nothing). Inside a box or chooser
+        (a modal window) it is "<title> > <component>", the component named so within
+        the box ("unnamed" when nothing in it names it); the box itself is named by its
+        title alone. */
+    static juce::String focusName (juce::Component* focused);
+
     /** The text with backslashes and control characters escaped, so that it fits on one line. */
     static juce::String escape (const juce::String& text);
 

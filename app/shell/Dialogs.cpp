@@ -1,47 +1,72 @@
 #include "shell/Dialogs.h"
 
+#include "shell/FocusReturn.h"
 #include "shell/SaveFileChooser.h"
+
+#include <memory>
 
 namespace
 {
     //==============================================================================
-    /** JUCE's own modal and asynchronous boxes and choosers. */
+    /** Runs a modal box and gives the keyboard back to where it was before the box
+        came up (FocusReturn), whatever the box answered. */
+    template <typename ShowBox>
+    auto withFocusGivenBack (ShowBox&& showBox)
+    {
+        FocusReturn focus;
+        const auto answer = showBox();
+        focus.giveBack();
+        return answer;
+    }
+
+    //==============================================================================
+    /** JUCE's own modal and asynchronous boxes and choosers; after each of them the
+        keyboard goes back to where it was. */
     class JuceDialogPresenter final  : public DialogPresenter
     {
     public:
         void showMessageBox (juce::MessageBoxIconType icon, const juce::String& title,
                              const juce::String& message) override
         {
-            juce::AlertWindow::showMessageBox (icon, title, message);
+            withFocusGivenBack ([&] { juce::AlertWindow::showMessageBox (icon, title, message); return true; });
         }
 
         void showMessageBoxAsync (juce::MessageBoxIconType icon, const juce::String& title,
                                   const juce::String& message) override
         {
-            juce::AlertWindow::showMessageBoxAsync (icon, title, message);
+            auto focus = std::make_shared<FocusReturn>();
+            juce::AlertWindow::showMessageBoxAsync (icon, title, message, {}, nullptr,
+                                                    juce::ModalCallbackFunction::create ([focus] (int) { focus->giveBack(); }));
         }
 
         bool showOkCancelBox (juce::MessageBoxIconType icon, const juce::String& title,
                               const juce::String& message, const juce::String& okText,
                               const juce::String& cancelText) override
         {
-            return juce::AlertWindow::showOkCancelBox (icon, title, message, okText, cancelText,
-                                                       nullptr, nullptr);
+            return withFocusGivenBack ([&]
+            {
+                return juce::AlertWindow::showOkCancelBox (icon, title, message, okText, cancelText, nullptr, nullptr);
+            });
         }
 
         int showYesNoCancelBox (juce::MessageBoxIconType icon, const juce::String& title,
                                 const juce::String& message) override
         {
-            return juce::AlertWindow::showYesNoCancelBox (icon, title, message, {}, {}, {},
-                                                          nullptr, nullptr);
+            return withFocusGivenBack ([&]
+            {
+                return juce::AlertWindow::showYesNoCancelBox (icon, title, message, {}, {}, {}, nullptr, nullptr);
+            });
         }
 
         int showThreeButtonBox (juce::MessageBoxIconType icon, const juce::String& title,
                                 const juce::String& message, const juce::String& firstText,
                                 const juce::String& secondText, const juce::String& cancelText) override
         {
-            return juce::AlertWindow::showYesNoCancelBox (icon, title, message, firstText, secondText, cancelText,
-                                                          nullptr, nullptr);
+            return withFocusGivenBack ([&]
+            {
+                return juce::AlertWindow::showYesNoCancelBox (icon, title, message, firstText, secondText, cancelText,
+                                                              nullptr, nullptr);
+            });
         }
 
         bool browseForFileToOpen (const juce::String& title, const juce::File& initial,
@@ -49,7 +74,7 @@ namespace
         {
             juce::FileChooser chooser (title, initial, patterns);
 
-            if (! chooser.browseForFileToOpen())
+            if (! withFocusGivenBack ([&] { return chooser.browseForFileToOpen(); }))
                 return false;
 
             result = chooser.getResult();
@@ -60,7 +85,8 @@ namespace
                                   const juce::String& patterns, bool warnAboutOverwriting,
                                   juce::File& result) override
         {
-            // Without a desktop chooser, JUCE's own box, with the focus in its name box.
+            // Without a desktop chooser, JUCE's own box, with the focus in its name box
+            // (it gives the keyboard back itself).
             if (! juce::FileChooser::isPlatformDialogAvailable())
             {
                 SaveFileChooser ownChooser (title, initial, patterns, warnAboutOverwriting);
@@ -69,7 +95,7 @@ namespace
 
             juce::FileChooser chooser (title, initial, patterns);
 
-            if (! chooser.browseForFileToSave (warnAboutOverwriting))
+            if (! withFocusGivenBack ([&] { return chooser.browseForFileToSave (warnAboutOverwriting); }))
                 return false;
 
             result = chooser.getResult();

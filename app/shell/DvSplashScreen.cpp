@@ -1,14 +1,18 @@
 #include "shell/DvSplashScreen.h"
 
 #include "outside/EventLog.h"
+#include "shell/FocusReturn.h"
 
 #include <limits>
 
 DvSplashScreen::DvSplashScreen (juce::Component* parentToUse, IDvSplashScreenListener* listenerToTell)
     : parent (parentToUse), listener (listenerToTell)
 {
+    // The splash takes the keys of its window without the keyboard focus (see holdKeys):
+    // the focus stays where the writer was, and is there again when the splash goes.
     setOpaque (true);
-    setWantsKeyboardFocus (true);
+    setWantsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (false);
 }
 
 DvSplashScreen::~DvSplashScreen()
@@ -45,6 +49,7 @@ void DvSplashScreen::show (const juce::String& title, int width, int height, int
 
     earliestDeletionTime = juce::Time::getCurrentTime() + juce::RelativeTime::milliseconds (minimumTimeMs);
     eventName = minimumTimeMs == std::numeric_limits<int>::max() ? "about" : "splash";
+    focusBefore = std::make_unique<FocusReturn>();
     EventLog::add (eventName + " shown");
     startTimer (tickIntervalMs);
     holdKeys();
@@ -60,7 +65,7 @@ void DvSplashScreen::holdKeys()
     if (isCurrentlyModal (false) || ! isShowing() || getNumCurrentlyModalComponents() > 0)
         return;
 
-    enterModalState (true);
+    enterModalState (false);
     EventLog::add (eventName + " holds-keys");
 }
 
@@ -116,5 +121,11 @@ void DvSplashScreen::dismiss (const juce::String& reason)
     if (parent != nullptr)
         parent->removeChildComponent (this);
 
+    // The keyboard goes back where it was when the splash came (after a menu, the window
+    // may not have it).
+    const auto focus = std::move (focusBefore);
     delete this;
+
+    if (focus != nullptr)
+        focus->giveBack();
 }

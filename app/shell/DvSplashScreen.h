@@ -4,13 +4,18 @@
 
 #include "shell/IDvSplashScreenListener.h"
 
+#include <memory>
+
+class FocusReturn;
+
 //==============================================================================
 /**
     A splash component inside a parent component: it shows a background image
     stretched over itself for at least a minimum time and goes away at the first
     200 ms tick after that time, on a mouse click or on a key press. While it shows
-    it holds the keys of its window, so that no key reaches what it covers. It
-    deletes itself and tells its listener as it goes.
+    it holds the keys of its window, so that no key reaches what it covers, without
+    taking the keyboard focus. It deletes itself and tells its listener as it goes,
+    and the keyboard goes back to where it was when it came (FocusReturn).
 */
 class DvSplashScreen  : public juce::Component,
                         public juce::Timer,
@@ -71,6 +76,7 @@ private:
     juce::Time earliestDeletionTime;
     juce::String eventName { "splash" };   // "about" for a splash that stays until dismissed
     bool dismissed = false;
+    std::unique_ptr<FocusReturn> focusBefore;   // where the keyboard was when the splash came
     juce::Component* parent = nullptr;
     IDvSplashScreenListener* listener = nullptr;
 

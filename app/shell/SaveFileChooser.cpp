@@ -1,4 +1,5 @@
 #include "shell/SaveFileChooser.h"
+#include "shell/FocusReturn.h"
 
 namespace
 {
@@ -18,8 +19,13 @@ SaveFileChooser::SaveFileChooser (const juce::String& title, const juce::File& i
       box (title, {}, browser, warnAboutOverwriting,
            browser.findColour (juce::AlertWindow::backgroundColourId), nullptr)
 {
-    // First in the box's focus order: wherever the box takes the focus, even when the
-    // window manager hands it over only after the box is up, the name box gets it.
+    // The box's window gives the keyboard to the first of its components, never to
+    // itself, and the name box comes first: wherever the keyboard comes to the box, the
+    // name box gets it. A window manager maps the box only after it was asked to show
+    // it, so that the name box could not take the focus then: the window manager's
+    // notice that the box has the keyboard came later and gave the focus to the box.
+    box.setWantsKeyboardFocus (false);
+
     if (auto* nameBox = getNameBox())
         nameBox->setExplicitFocusOrder (1);
 }
@@ -44,14 +50,12 @@ void SaveFileChooser::show()
 
 bool SaveFileChooser::runModally (juce::File& result)
 {
-    const juce::WeakReference<juce::Component> lastFocus (juce::Component::getCurrentlyFocusedComponent());
+    FocusReturn focus;
 
     show();
     const bool chosen = box.runModalLoop() != 0;
     box.setVisible (false);
-
-    if (lastFocus != nullptr && lastFocus->isShowing() && ! lastFocus->isCurrentlyBlockedByAnotherModalComponent())
-        lastFocus->grabKeyboardFocus();
+    focus.giveBack();
 
     if (! chosen || browser.getNumSelectedFiles() == 0)
         return false;

@@ -7,8 +7,9 @@
 //==============================================================================
 /**
     JUCE's own chooser for a file to save, the one shown where the desktop offers no
-    chooser of its own, with the keyboard focus in its name box: a typed name goes
-    there, and Return saves under it. (JUCE's FileChooser shows the same box with the
+    chooser of its own, with the keyboard focus in its name box whenever the box has
+    the keyboard (a window manager may hand it over only after the box is up): a typed
+    name goes there, and Return saves under it. (JUCE's FileChooser shows the same box with the
     focus elsewhere, so that typing went nowhere and Return saved under the proposed
     name.) The box is JUCE's FileChooserDialogBox holding a FileBrowserComponent in
     save mode, and asks before a file is overwritten when told to.

@@ -50,6 +50,7 @@
 #   sennic_menu INDEX                # opens File (0), Options (1) or Help (2); waits for the menu
 #   sennic_menu_keys KEYS...         # keys to the open menu; waits for it to close
 #   sennic_menu_click X Y            # a click on an item of the open menu (window point)
+#   sennic_about                     # Help > About Sennic with the mouse; waits for About
 #
 # Boxes and file choosers, by their titles:
 #   sennic_expect_dialog TITLE [S]   # the program shows it and X maps it; $DIALOG
@@ -709,6 +710,27 @@ sennic_menu_click() {
     local wait_us=$(( 350000 - (${EPOCHREALTIME/[.,]/} - ${E2E_MENU_SHOWN_AT/[.,]/}) ))
     [ "$wait_us" -le 0 ] || sleep "$(printf '0.%06d' "$wait_us")"
     xdotool mousemove "$((WIN_X + $1))" "$((WIN_Y + $2))" mousedown 1 mouseup 1
+}
+
+# sennic_about: Help > About Sennic with two clicks, as a writer chooses it; true once
+# About shows. While the menu stays open without it, the click was not taken and is made
+# again; a menu gone without it is opened again.
+sennic_about() {
+    local attempt
+    sennic_menu 2 || return 1
+    for attempt in 1 2 3; do
+        event_mark
+        sennic_menu_click 160 129
+        wait_event '^about shown$' 10 && return 0
+        if seen_event '^window gone menu$'; then
+            echo "$E2E_NAME: the menu went without the About box (attempt $attempt); opened again" >&2
+            sennic_menu 2 || return 1
+        else
+            echo "$E2E_NAME: the menu did not take the click on About (attempt $attempt)" >&2
+        fi
+    done
+    e2e_report "About did not show"
+    return 1
 }
 
 # sennic_menu_keys KEYS...: keys to the open menu; true once it has closed.

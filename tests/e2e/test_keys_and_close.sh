@@ -77,23 +77,9 @@ close_window() {
 # let keys through to the idea. While the menu stays open without the About box, the
 # click was not taken and is made again; a menu gone without it is opened again.
 about_over_selected_idea() {
-    local attempt
     sennic_click_pane TextEditor1 24 48 216 136 || return 1
     xdotool key ctrl+a
-    sennic_menu 2 || return 1
-    for attempt in 1 2 3; do
-        event_mark
-        sennic_menu_click 160 129
-        wait_event '^about shown$' 10 && return 0
-        if seen_event '^window gone menu$'; then
-            echo "$E2E_NAME: the menu went without the About box (attempt $attempt); opened again" >&2
-            sennic_menu 2 || return 1
-        else
-            echo "$E2E_NAME: the menu did not take the click on About (attempt $attempt)" >&2
-        fi
-    done
-    e2e_report "About did not show"
-    return 1
+    sennic_about
 }
 
 # idea_pane_shot NAME: the first line of the first idea pane of the document in front

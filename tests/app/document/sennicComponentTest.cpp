@@ -27,6 +27,19 @@ namespace
         pump (120);
     }
 
+    /** Gives a component of a window on the screen the keyboard focus, waiting for the
+        X server to map the window first; false when it never came. */
+    bool pumpUntilFocused (juce::Component& c)
+    {
+        for (int i = 0; i < 200 && ! c.hasKeyboardFocus (false); ++i)
+        {
+            c.grabKeyboardFocus();
+            pump (20);
+        }
+
+        return c.hasKeyboardFocus (false);
+    }
+
     juce::String gridShape (sennicComponent& doc)
     {
         auto& grid = doc.engine.grid;
@@ -589,7 +602,7 @@ TEST (CutUp, ReadingTextBackDerivesANewRule)
     loadCutUp (*doc, "a b c d\ne f g h\ni j k l\nm n o p");
 
     doc->LyricsTextEditor->setText ("hello   world\nis it me\nyou\n\n\n", false);
-    doc->LyricsTextEditor->textEditorFocusLost (*doc->LyricsTextEditor);
+    doc->LyricsTextEditor->focusLost (juce::Component::focusChangedDirectly);
 
     EXPECT_EQ (doc->LyricsTextEditor->getText(), "hello world,\nis it me,\nyou.\n");
     EXPECT_EQ (gridShape (*doc), "2 3 1");
@@ -597,9 +610,61 @@ TEST (CutUp, ReadingTextBackDerivesANewRule)
 
     // Erasing the pane changes nothing in the engine.
     doc->LyricsTextEditor->setText ({}, false);
-    doc->LyricsTextEditor->textEditorFocusLost (*doc->LyricsTextEditor);
+    doc->LyricsTextEditor->focusLost (juce::Component::focusChangedDirectly);
     EXPECT_EQ (doc->engine.grid.getTotalWords(), 6);
     EXPECT_TRUE (doc->LyricsTextEditor->isEmpty());
+}
+
+// The writer edits the cut-up, then clicks once into the rule box and types a rule: the
+// pane is read back as the focus leaves it, and the click's editing of the rule box stays
+// open for what the writer types, which is the rule applied.
+TEST (CutUp, ARuleTypedRightAfterEditingTheCutUpIsTheOneApplied)
+{
+    ScriptedDialogs dialogs;
+    auto doc = makeNewDocument();
+    doc->setBounds (100, 100, 825, 500);
+    doc->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    doc->setVisible (true);
+    loadCutUp (*doc, "a b c d\ne f g h\ni j k l\nm n o p");
+
+    auto& pane = *doc->LyricsTextEditor;
+    ASSERT_TRUE (pumpUntilFocused (pane));
+
+    // A word added at the end of the last line.
+    pane.moveCaretToEnd();
+    pane.moveCaretLeft (false, false);
+    pane.insertTextAtCaret (" q");
+    ASSERT_EQ (pane.getText(), "a b c d,\ne f g h,\ni j k l,\nm n o p. q\n");
+
+    // One click on the rule box's text: the press takes the focus, the release opens the editing.
+    auto* peer = doc->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto where = doc->getLocalPoint (doc->rulecombobox.get(), juce::Point<int> (40, 12)).toFloat();
+    const auto time = juce::Time::currentTimeMillis();
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where, juce::ModifierKeys::leftButtonModifier,
+                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where, juce::ModifierKeys(),
+                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time + 80);
+
+    // The pane was read back: its new shape is the rule shown, and in force.
+    EXPECT_EQ (doc->rulecombobox->getText(), "4 4 4 5");
+    EXPECT_EQ (gridShape (*doc), "4 4 4 5");
+
+    // What the focus loss and the rule box report on later turns of the loop leaves the editing open.
+    pump (200);
+    auto* editor = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
+    ASSERT_NE (editor, nullptr) << "the rule box's editing was closed";
+    ASSERT_TRUE (doc->rulecombobox->isParentOf (editor));
+
+    for (auto c : juce::String ("2 2 2 2"))
+        peer->handleKeyPress (juce::KeyPress (c, juce::ModifierKeys(), c));
+
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    pump (200);
+
+    EXPECT_EQ (doc->rulecombobox->getText(), "2 2 2 2");
+    EXPECT_EQ (gridShape (*doc), "2 2 2 2");
+    doc->removeFromDesktop();
 }
 
 TEST (CutUp, LocksStayWithPositions)
@@ -631,7 +696,7 @@ TEST (CutUp, HugePastesKeepTheGridIntact)
     {
         const auto start = juce::Time::getMillisecondCounterHiRes();
         doc->LyricsTextEditor->setText (*text, false);
-        doc->LyricsTextEditor->textEditorFocusLost (*doc->LyricsTextEditor);
+        doc->LyricsTextEditor->focusLost (juce::Component::focusChangedDirectly);
         const auto ms = juce::Time::getMillisecondCounterHiRes() - start;
 
         auto& grid = doc->engine.grid;

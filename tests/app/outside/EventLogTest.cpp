@@ -222,3 +222,63 @@ TEST (EventLog, AWindowThatComesAndGoesBetweenTwoLooksIsNoted)
     EXPECT_GE (shown, 0) << text;
     EXPECT_GT (gone, shown) << text;
 }
+
+//==============================================================================
+// The "focus" event names the component with the keyboard focus; inside a box or file
+// chooser it names the component in it, so that a scenario sees whether the name box of
+// the save chooser has the focus or only the chooser does.
+TEST (EventLog, TheFocusIsNamedInsideABoxToo)
+{
+    // A window with a named pane and an unnamed editor in a named box of its own.
+    juce::Component window ("Sennic");
+    juce::TextEditor pane ("TextEditor3");
+    juce::Component ruleBox ("rulecombobox");
+    juce::TextEditor ruleEditor;
+    window.addAndMakeVisible (pane);
+    window.addAndMakeVisible (ruleBox);
+    ruleBox.addAndMakeVisible (ruleEditor);
+
+    // A chooser laid out as JUCE's is: its content named with its title, a name box with
+    // the label "file:" attached, a list with a title, a button, and an unnamed part.
+    juce::Component chooser ("Choose a file...");
+    juce::Component content ("Choose a file...");
+    juce::TextEditor nameBox;
+    juce::Label nameLabel ({}, "file:");
+    juce::Component list;
+    juce::TextButton cancel ("Cancel");
+    juce::Component unnamed;
+    chooser.addAndMakeVisible (content);
+    for (auto* c : { static_cast<juce::Component*> (&nameBox), static_cast<juce::Component*> (&nameLabel),
+                     &list, static_cast<juce::Component*> (&cancel), &unnamed })
+        content.addAndMakeVisible (c);
+    nameLabel.attachToComponent (&nameBox, true);
+    list.setTitle ("Files");
+
+    const struct { juce::Component* focused; bool chooserIsModal; const char* name; } cases[] =
+    {
+        { nullptr,     false, "none" },
+        { &pane,       false, "TextEditor3" },
+        { &ruleEditor, false, "rulecombobox" },
+        { &window,     false, "Sennic" },
+        { &nameBox,    true,  "Choose a file... > file" },
+        { &list,       true,  "Choose a file... > Files" },
+        { &cancel,     true,  "Choose a file... > Cancel" },
+        { &unnamed,    true,  "Choose a file... > unnamed" },
+        { &chooser,    true,  "Choose a file..." },
+        { &content,    true,  "Choose a file... > unnamed" },
+        // In a window that is no box, the component alone.
+        { &nameBox,    false, "file" },
+        { &unnamed,    false, "Choose a file..." },
+    };
+
+    for (auto& c : cases)
+    {
+        if (c.chooserIsModal)
+            chooser.enterModalState (false);
+
+        EXPECT_EQ (EventLog::focusName (c.focused), c.name);
+        chooser.exitModalState (0);
+    }
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+}

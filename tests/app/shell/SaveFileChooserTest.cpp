@@ -4,6 +4,8 @@
 #include "support/PumpMessages.h"
 #include "support/TempHome.h"
 
+#include <functional>
+
 //==============================================================================
 // JUCE's own save chooser (shown where the desktop has none) opens with the focus in
 // its name box: what the writer types goes there, and Return saves under that name,
@@ -82,4 +84,86 @@ TEST (SaveFileChooser, TypedNameGoesIntoTheNameBoxAndReturnSavesUnderIt)
         ASSERT_TRUE (pumpUntil ([&] { return chooser.isFinished(); }, 10000)) << "the chooser is still up";
         EXPECT_EQ (chooser.getResult(), c.expected);
     }
+}
+
+//==============================================================================
+// A window manager maps the chooser only after the program asked for the focus, and tells
+// the program that the chooser has the keyboard in an order of its own: the focus is in
+// the name box whichever way the keyboard came, and a typed name goes there.
+TEST (SaveFileChooser, TheNameBoxHasTheFocusWhicheverWayTheKeyboardComes)
+{
+    TempHome home;
+    const auto folder = home.getFolder();
+
+    // The window underneath, with the pane the writer was in.
+    juce::Component window ("window");
+    juce::TextEditor pane ("pane");
+    window.addAndMakeVisible (pane);
+    window.setBounds (50, 50, 300, 200);
+    pane.setBounds (10, 10, 200, 100);
+    window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    window.setVisible (true);
+    ASSERT_TRUE (pumpUntil ([&] { pane.grabKeyboardFocus(); return pane.hasKeyboardFocus (false); }, 10000));
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (juce::ComponentPeer& chooser, juce::ComponentPeer& underneath)> keyboardComes;
+    };
+
+    const Case cases[] =
+    {
+        { "the chooser's window gets the keyboard after the focus was asked for, nothing in it focused",
+          [] (juce::ComponentPeer& chooser, juce::ComponentPeer&)
+          {
+              juce::Component::unfocusAllComponents();
+              chooser.handleFocusGain();
+          } },
+        { "the pane underneath kept the focus, its window loses the keyboard, then the chooser's gets it",
+          [&pane] (juce::ComponentPeer& chooser, juce::ComponentPeer& underneath)
+          {
+              pane.grabKeyboardFocus();
+              underneath.handleFocusLoss();
+              chooser.handleFocusGain();
+          } },
+        { "the chooser's window gets the keyboard twice",
+          [] (juce::ComponentPeer& chooser, juce::ComponentPeer&)
+          {
+              juce::Component::unfocusAllComponents();
+              chooser.handleFocusGain();
+              chooser.handleFocusGain();
+          } },
+        { "the chooser's window loses the keyboard and gets it back",
+          [] (juce::ComponentPeer& chooser, juce::ComponentPeer&)
+          {
+              chooser.handleFocusLoss();
+              chooser.handleFocusGain();
+          } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        SaveFileChooser chooser ("Save Sennic document...", folder.getChildFile ("midnight.sennic"), "*.sennic", true);
+        chooser.show();
+        auto& box = chooser.getDialogBox();
+        auto* nameBox = chooser.getNameBox();
+        ASSERT_NE (nameBox, nullptr);
+        ASSERT_NE (box.getPeer(), nullptr);
+        ASSERT_TRUE (pumpUntil ([&] { return box.getPeer()->isFocused(); }, 10000));
+
+        c.keyboardComes (*box.getPeer(), *window.getPeer());
+
+        EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), nameBox)
+            << "the focus is in " << describe (juce::Component::getCurrentlyFocusedComponent());
+
+        typeText (box, "song");
+        EXPECT_EQ (nameBox->getText(), "song");
+        press (box, juce::KeyPress (juce::KeyPress::returnKey));
+        ASSERT_TRUE (pumpUntil ([&] { return chooser.isFinished(); }, 10000)) << "the chooser is still up";
+        EXPECT_EQ (chooser.getResult(), folder.getChildFile ("song"));
+    }
+
+    window.removeFromDesktop();
 }
