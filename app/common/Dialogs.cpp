@@ -1,6 +1,6 @@
-#include "shell/Dialogs.h"
+#include "common/Dialogs.h"
 
-#include "shell/SaveFileChooser.h"
+#include "common/SaveFileChooser.h"
 
 namespace
 {

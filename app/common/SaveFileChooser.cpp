@@ -1,4 +1,4 @@
-#include "shell/SaveFileChooser.h"
+#include "common/SaveFileChooser.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "document/ClipboardCopy.h"
-#include "shell/Dialogs.h"
+#include "common/Dialogs.h"
 
 #if JUCE_LINUX
 namespace juce

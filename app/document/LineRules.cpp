@@ -1,6 +1,6 @@
 #include "document/LineRules.h"
 #include "document/ClipboardRead.h"
-#include "shell/Dialogs.h"
+#include "common/Dialogs.h"
 #include "outside/EventLog.h"
 
 #include <unordered_map>

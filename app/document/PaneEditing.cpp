@@ -1,7 +1,7 @@
 #include "document/PaneEditing.h"
 #include "document/ClipboardCopy.h"
 #include "document/ClipboardRead.h"
-#include "shell/Dialogs.h"
+#include "common/Dialogs.h"
 #include "outside/EventLog.h"
 #include "storage/MyFileReader.h"
 #include "document/PaneText.h"

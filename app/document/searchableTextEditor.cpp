@@ -1,11 +1,11 @@
 #include "document/searchableTextEditor.h"
 #include "document/sennicComponent.h"
-#include "shell/Dialogs.h"
+#include "common/Dialogs.h"
 #include "document/LookUpMenu.h"
 #include "storage/MyFileReader.h"
 #include "document/PaneEditing.h"
 #include "document/PaneText.h"
-#include "outside/WebAddresses.h"
+#include "common/WebAddresses.h"
 #include "outside/WebLookup.h"
 
 #include "ClipboardText.h"

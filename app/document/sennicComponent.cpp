@@ -1,7 +1,7 @@
 #include "document/sennicComponent.h"
 #include "document/LineRules.h"
 #include "document/PaneEditing.h"
-#include "shell/Dialogs.h"
+#include "common/Dialogs.h"
 #include "outside/EventLog.h"
 #include "document/PaneText.h"
 
@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "BinaryData.h"
-#include "shell/BuiltInPictures.h"
+#include "common/BuiltInPictures.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "storage/DocumentFormat.h"
-#include "outside/WebAddresses.h"
+#include "common/WebAddresses.h"
 
 #include "Base64Url.h"
 #include "DvStringJuce.h"

@@ -1,7 +1,7 @@
 #include "support/WindowFixture.h"
 
 #include "shell/FileCommandMessage.h"
-#include "outside/WebAddresses.h"
+#include "common/WebAddresses.h"
 
 namespace
 {
