@@ -1,5 +1,6 @@
 #include "document/searchableTextEditor.h"
 #include "document/sennicComponent.h"
+#include "document/ClipboardExport.h"
 #include "common/Dialogs.h"
 #include "document/LookUpMenu.h"
 #include "storage/MyFileReader.h"
@@ -7,10 +8,6 @@
 #include "document/PaneText.h"
 #include "common/WebAddresses.h"
 #include "outside/WebLookup.h"
-
-#include "ClipboardText.h"
-#include "DvString.h"
-#include "DvUtf8.h"
 
 #include <new>
 
@@ -202,15 +199,5 @@ void exportIdea (juce::TextEditor* editor)
         return;
     }
 
-    const char* utf8 = text.toRawUTF8();
-
-    if (dvSetClipboardText (utf8) != 0)
-    {
-        dialogs.showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Failed!", "Idea text could not be exported!");
-        return;
-    }
-
-    DvString message;
-    message.printf ("Idea exported to clipboard (%d characters)", dvUtf8Length (utf8));
-    dialogs.showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Exported Idea!", juce::String::fromUTF8 (message.getCString()));
+    exportTextToClipboard (text, "Idea", "Idea text could not be exported!");
 }

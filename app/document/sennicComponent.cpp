@@ -1,4 +1,5 @@
 #include "document/sennicComponent.h"
+#include "document/ClipboardExport.h"
 #include "document/LineRules.h"
 #include "document/PaneEditing.h"
 #include "common/Dialogs.h"
@@ -7,7 +8,6 @@
 
 #include "ClipboardText.h"
 #include "DvStringJuce.h"
-#include "DvUtf8.h"
 
 #include <cstdlib>
 
@@ -555,16 +555,5 @@ void sennicComponent::exportSections()
     for (int i = 0; i < rows.size(); ++i)
         text << (i > 0 ? "\r\n" : "") << rows[i] << "\r\n";
 
-    const char* utf8 = text.toRawUTF8();
-
-    if (dvSetClipboardText (utf8) != 0)
-    {
-        dialogs.showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Failed!", "Section data could not be exported!");
-        return;
-    }
-
-    DvString message;
-    message.printf ("Sections exported to clipboard (%d characters)", dvUtf8Length (utf8));
-    dialogs.showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Exported Sections!",
-                                 juce::String::fromUTF8 (message.getCString()));
+    exportTextToClipboard (text, "Sections", "Section data could not be exported!");
 }
