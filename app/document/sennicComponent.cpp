@@ -372,10 +372,7 @@ void sennicComponent::comboBoxChanged (juce::ComboBox* box)
         return;
 
     box->removeListener (this);
-    detachTextListener (LyricsTextEditor.get());
-    detachTextListener (TextEditor1.get());
-    detachTextListener (TextEditor2.get());
-    detachTextListener (TextEditor3.get());
+    detachEditorListeners();
 
     auto rule = PaneText::proper (box->getText()).trim();
 
@@ -404,10 +401,7 @@ void sennicComponent::comboBoxChanged (juce::ComboBox* box)
 
     applyRule (rule);
 
-    attachTextListener (LyricsTextEditor.get());
-    attachTextListener (TextEditor1.get());
-    attachTextListener (TextEditor2.get());
-    attachTextListener (TextEditor3.get());
+    attachEditorListeners();
     box->addListener (this);
 }
 
@@ -417,6 +411,14 @@ void sennicComponent::attachEditorListeners()
     attachTextListener (TextEditor1.get());
     attachTextListener (TextEditor2.get());
     attachTextListener (TextEditor3.get());
+}
+
+void sennicComponent::detachEditorListeners()
+{
+    detachTextListener (LyricsTextEditor.get());
+    detachTextListener (TextEditor1.get());
+    detachTextListener (TextEditor2.get());
+    detachTextListener (TextEditor3.get());
 }
 
 void sennicComponent::applyRule (const juce::String& rule)

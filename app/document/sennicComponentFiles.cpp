@@ -123,10 +123,7 @@ bool sennicComponent::loadFromFile (const juce::File& file)
 
     // Filling the document must not count as a change, even when a rule message
     // delivered since construction has already made the editors listen.
-    detachTextListener (LyricsTextEditor.get());
-    detachTextListener (TextEditor1.get());
-    detachTextListener (TextEditor2.get());
-    detachTextListener (TextEditor3.get());
+    detachEditorListeners();
 
     switch (checkFileToRead (file))
     {
