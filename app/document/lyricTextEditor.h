@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "document/PaneTextEditor.h"
 
 class sennicComponent;
 class Sennic;
@@ -14,7 +14,7 @@ struct WordCell;
     cell's word starts in its text, reads edited text back into the grid and offers
     locking, unlocking and web look-ups from its popup menu.
 */
-class lyricTextEditor  : public juce::TextEditor,
+class lyricTextEditor  : public PaneTextEditor,
                          public juce::TextEditor::Listener
 {
 public:
@@ -39,14 +39,6 @@ public:
 
     /** Reads the pane's text back into the grid. */
     void textEditorFocusLost (juce::TextEditor&) override;
-
-    /** Inserts as TextEditor does, the text made proper Unicode first (see PaneText.h). */
-    void insertTextAtCaret (const juce::String& textToInsert) override;
-
-    /** Pastes for Ctrl+V and Shift+Insert as the idea panes do (pasteClipboardText): a text
-        the pane cannot take is refused with a box that says why. Copies and cuts through
-        ClipboardCopy; other keys go to TextEditor. */
-    bool keyPressed (const juce::KeyPress& key) override;
 
     //==============================================================================
     /** Sets the engine whose grid the pane shows (not owned). */
@@ -85,8 +77,5 @@ public:
     juce::String searchText;
 
 private:
-    /** Inserts the clipboard's text at the caret as one undo step (see pasteClipboardText). */
-    void pasteCutUpText();
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (lyricTextEditor)
 };

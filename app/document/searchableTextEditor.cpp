@@ -4,7 +4,6 @@
 #include "common/Dialogs.h"
 #include "document/LookUpMenu.h"
 #include "storage/MyFileReader.h"
-#include "document/PaneEditing.h"
 #include "document/PaneText.h"
 #include "common/WebAddresses.h"
 #include "outside/WebLookup.h"
@@ -62,7 +61,7 @@ namespace
 
 //==============================================================================
 searchableTextEditor::searchableTextEditor (const juce::String& componentName, juce::juce_wchar passwordCharacter)
-    : juce::TextEditor (componentName, passwordCharacter)
+    : PaneTextEditor (componentName, passwordCharacter, "an idea pane")
 {
 }
 
@@ -73,22 +72,6 @@ void searchableTextEditor::textEditorTextChanged (juce::TextEditor&)
 {
     if (owner != nullptr)
         owner->changed();
-}
-
-void searchableTextEditor::insertTextAtCaret (const juce::String& textToInsert)
-{
-    insertProperTextAtCaret (*this, textToInsert);
-}
-
-bool searchableTextEditor::keyPressed (const juce::KeyPress& key)
-{
-    return handlePaneClipboardKey (*this, key, [this] { pasteIdeaText(); }) || juce::TextEditor::keyPressed (key);
-}
-
-void searchableTextEditor::pasteIdeaText()
-{
-    newTransaction();
-    pasteClipboardText (*this, "an idea pane");
 }
 
 void searchableTextEditor::setText (const juce::String& newText, bool sendTextChangeMessage)
@@ -163,13 +146,7 @@ void searchableTextEditor::performPopupMenuAction (int menuItemID)
         case exportIdeaItem:        exportIdea (this); break;
 
         default:
-            if (LookUpMenu::performWordItem (menuItemID, thesaurusItem, clickedWord))
-                break;
-
-            if (owner != nullptr)
-                owner->changed();
-
-            performPaneEditItem (*this, menuItemID, [this] { pasteIdeaText(); });
+            performWordOrEditItem (menuItemID, thesaurusItem, clickedWord, owner);
             break;
     }
 }
