@@ -19,84 +19,8 @@
 # The core (sennic_make_patched_juce_module, sennic_swap_juce_module_sources) needs no
 # project: tests/cmake/ calls it in script mode (cmake -P) on copies of the modules.
 #
-# juce_core-utf8-names.patch (the directory iterator of Linux and the BSDs):
-#  - leaves out every name in a folder that is not UTF-8 (a Latin-1 one, say), checked
-#    on the bytes readdir gives and never past their NUL: JUCE made a String of each
-#    name as if it were UTF-8, and String's walks (wildcard matching among them) read
-#    past the end of a sequence cut short, and of the String's memory. So no listing
-#    (File::findChildFiles, RangedDirectoryIterator, the file chooser's list) shows
-#    such a name; the other names are listed as before. Windows' iterator, which reads
-#    UTF-16 names, is untouched (the copy is patched there too, and unused).
-#
-# juce_gui_basics-text-editor.patch (TextEditor):
-#  - paints the selection of the lines in the clip only: it built the rectangles of
-#    the whole selection on every paint, which costs the square of its length;
-#  - breaks a word wider than a line by measuring only what can fill the line: it
-#    laid out the whole rest of the word for every line, and copied it, which costs
-#    the square of the word's length;
-#  - a copy of its layout iterator made inside such a word keeps a part of its own;
-#  - counts a word's characters in full where atoms are made, split and merged: it cut
-#    them to 16 bits, so editing a word of more than 65,535 characters lost text.
-#
-# juce_gui_basics-x11-clipboard.patch (X11 clipboard reading, applied after the one above):
-#  - reads a text offered by another program whole, in pieces: it read at most
-#    400,000 bytes of it and dropped the rest;
-#  - takes a text handed over in parts (INCR, as xclip and most programs hand over
-#    large texts): it took nothing of it;
-#  - asks each selection (CLIPBOARD, PRIMARY) for UTF8_STRING, STRING and then TEXT
-#    (answered as UTF8_STRING or STRING): it never asked for TEXT, so an owner offering
-#    only that gave nothing;
-#  - checks the bytes before they become a String, by the rule the runtime reads text
-#    files by (dvProperUnicode): valid UTF-8 is taken as it is, two halves of a UTF-16
-#    pair each written as a sequence of its own (CESU-8) become their one character, a
-#    lone half becomes one U+FFFD, each other byte that starts no legal sequence (cut
-#    off, overlong, above U+10FFFF, FF, FE) becomes U+FFFD, a STRING answer is read as
-#    Latin-1, and a NUL ends the text. JUCE handed the bytes to String::fromUTF8, which
-#    trusts them and read past their end;
-#  - waits on the other program 2.5 s at most for the whole read (every target and
-#    selection tried, every part), polling the X connection rather than sleeping; a
-#    refusal moves on to the next target and selection;
-#  - takes only the SelectionNotify that answers the request (requestor, selection,
-#    target, property), and asks for a property of a new name after a request it gave
-#    up, so that an owner still writing to the old one cannot write into the next;
-#  - gives up a text of more than 16 MB, but still takes a text in parts to its end,
-#    each part deleted unread, within the same 2.5 s, so that its owner finishes and
-#    answers other programs again (left waiting, xclip answered no one);
-#  - gives up a text in parts whose owner wrote a part before the last was taken;
-#  - juce_readClipboardText (String&) is the one read that gives the text, or why there
-#    is none (too large, not in time, not handed over properly), used by every place
-#    that takes a paste (app/document/ClipboardRead.cpp); getTextFromClipboard gives the text.
-#
-# juce_gui_basics-x11-selection-server.patch (X11 clipboard serving, applied last):
-#  - hands the program's own text to other programs whole: in one property up to the X
-#    server's request size and in parts (INCR) beyond, one transfer per requestor served
-#    from the event loop, a vanished requestor dropped at once and a stalled one after
-#    5 s (JUCE answered nothing for a text of 1,000,000 bytes or more);
-#  - makes a transfer in parts only to another program's window, adding to what the
-#    program selected there and giving exactly that back afterwards; a request naming
-#    the root window or a window of the program's own is refused when it needs parts
-#    (selecting input there took the keys and clicks of the program's own window, or
-#    the message window's notices of a paste in parts);
-#  - answers STRING in Latin-1, refusing a text that does not fit it (JUCE sent UTF-8),
-#    and lists and answers TIMESTAMP, the server time the selections were taken at;
-#  - sets juce_clipboardCopyFailed when the X server did not make the program the
-#    clipboard's owner, so that a Cut can keep its text.
-#
-# juce_gui_basics-zz-file-chooser-escape.patch (FileBrowserComponent, applied after the
-# clipboard patches; it touches no file the others touch):
-#  - Escape in the file name box cancels the file chooser around the browser (a
-#    FileChooserDialogBox), as its Cancel button does. The button takes Escape as a
-#    shortcut through the key's state, which a text editor with the focus keeps to
-#    itself, so while the name box had the focus (where the chooser puts it, and where
-#    it comes back after the overwrite warning) Escape did nothing and the chooser
-#    stayed. Return in the name box is unchanged.
-#
-# juce_gui_basics-zz-focus-gain.patch (ComponentPeer, applied last; it touches no file
-# the others touch):
-#  - a component that has the keyboard focus when its window gets the focus keeps it: a
-#    click on a window without the focus (after a box over it went) gives the clicked
-#    component the focus at once, and the window system's notice that the window has the
-#    focus, coming in afterwards, moved it back to the component that had it before.
+# What each patch mends, and why, is said once: in the lines at the top of the patch
+# itself, before its first file (patch skips them). docs/juce-patches.md lists them.
 
 # The JUCE version the patches were made for.
 set (sennic_juce_patches_made_for "7.0.5")
