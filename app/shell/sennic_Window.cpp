@@ -28,7 +28,8 @@ namespace
 
         void showDocument (sennicComponent& document, juce::Colour tabColour) override
         {
-            if (mainWindow->panel != nullptr)
+            // (a box shown while the document was read may have outlived the window)
+            if (mainWindow != nullptr && mainWindow->panel != nullptr)
                 mainWindow->panel->addDocument (&document, tabColour, true);
         }
     };
