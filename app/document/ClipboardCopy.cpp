@@ -1,5 +1,5 @@
 #include "document/ClipboardCopy.h"
-#include "shell/Dialogs.h"
+#include "common/Dialogs.h"
 
 #if JUCE_LINUX
 namespace juce
@@ -45,17 +45,28 @@ bool ClipboardCopy::copyWasTaken (const juce::String& copiedText)
    #endif
 }
 
+namespace
+{
+    /** Puts the pane's selection on the clipboard (a new undo step, and the selection on
+        the clipboard); false, after a box that says so, when the clipboard could not be
+        taken for it. */
+    bool putSelectionOnClipboard (juce::TextEditor& pane, bool forCut)
+    {
+        const auto selection = pane.getHighlightedText();
+        pane.copyToClipboard();
+
+        if (ClipboardCopy::copyWasTaken (selection))
+            return true;
+
+        showNotCopiedBox (forCut);
+        return false;
+    }
+}
+
 void ClipboardCopy::copySelection (juce::TextEditor& pane)
 {
-    if (pane.getHighlightedRegion().isEmpty())
-        return;
-
-    // (a new undo step, and the selection on the clipboard)
-    const auto selection = pane.getHighlightedText();
-    pane.copyToClipboard();
-
-    if (! copyWasTaken (selection))
-        showNotCopiedBox (false);
+    if (! pane.getHighlightedRegion().isEmpty())
+        putSelectionOnClipboard (pane, false);
 }
 
 void ClipboardCopy::cutSelection (juce::TextEditor& pane)
@@ -63,16 +74,8 @@ void ClipboardCopy::cutSelection (juce::TextEditor& pane)
     if (pane.isReadOnly() || pane.getHighlightedRegion().isEmpty())
         return;
 
-    const auto selection = pane.getHighlightedText();
-    pane.copyToClipboard();
-
-    if (! copyWasTaken (selection))
-    {
-        showNotCopiedBox (true);
-        return;
-    }
-
-    pane.cut();
+    if (putSelectionOnClipboard (pane, true))
+        pane.cut();
 }
 
 bool ClipboardCopy::keyPressed (juce::TextEditor& pane, const juce::KeyPress& key)

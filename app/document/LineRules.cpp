@@ -1,6 +1,6 @@
 #include "document/LineRules.h"
 #include "document/ClipboardRead.h"
-#include "shell/Dialogs.h"
+#include "document/PasteChecks.h"
 #include "outside/EventLog.h"
 
 #include <unordered_map>
@@ -228,22 +228,12 @@ namespace
         return "the rule box takes (" + juce::String ((int) longestRuleText) + " characters; a line rule is at most "
                  + juce::String ((int) maxRuleLines) + " numbers of 1 to " + juce::String ((int) maxRuleWords) + ").";
     }
-
-    void showPasteRefusedBox (const juce::String& why)
-    {
-        EventLog::add ("paste refused");
-        DialogPresenter::get().showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Paste not taken",
-                                                    why + " Nothing was pasted.");
-    }
 }
 
 bool RuleComboBox::PasteKeys::keyPressed (const juce::KeyPress& key, juce::Component* origin)
 {
     auto* editor = dynamic_cast<juce::TextEditor*> (origin);
-    const auto isPasteKey = key == juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0)
-                             || key == juce::KeyPress (juce::KeyPress::insertKey, juce::ModifierKeys::shiftModifier, 0);
-
-    if (editor == nullptr || ! isPasteKey || editor->isReadOnly())
+    if (editor == nullptr || ! isPasteKey (key) || editor->isReadOnly())
         return false;
 
     EventLog::add ("paste", "rule box");

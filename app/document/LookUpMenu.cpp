@@ -1,5 +1,5 @@
 #include "document/LookUpMenu.h"
-#include "outside/WebAddresses.h"
+#include "common/WebAddresses.h"
 #include "outside/WebLookup.h"
 
 namespace

@@ -1,10 +1,10 @@
 #include "document/PaneEditing.h"
 #include "document/ClipboardCopy.h"
 #include "document/ClipboardRead.h"
-#include "shell/Dialogs.h"
 #include "outside/EventLog.h"
 #include "storage/MyFileReader.h"
 #include "document/PaneText.h"
+#include "document/PasteChecks.h"
 
 namespace
 {
@@ -19,15 +19,6 @@ namespace
 
         return clipBytes + (std::int64_t) pane.getText().getNumBytesAsUTF8()
                  - (std::int64_t) pane.getHighlightedText().getNumBytesAsUTF8();
-    }
-
-    /** Tells the writer that a paste was not taken, and why. */
-    void showPasteRefusedBox (const juce::String& why)
-    {
-        EventLog::add ("paste refused");
-        DialogPresenter::get().showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                    "Paste not taken",
-                                                    why + " Nothing was pasted.");
     }
 }
 
@@ -50,10 +41,7 @@ bool handlePaneClipboardKey (juce::TextEditor& pane, const juce::KeyPress& key, 
         return true;
 
     // (a read-only pane leaves these keys to TextEditor, which passes them on)
-    const auto isPasteKey = key == juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0)
-                             || key == juce::KeyPress (juce::KeyPress::insertKey, juce::ModifierKeys::shiftModifier, 0);
-
-    if (! isPasteKey || pane.isReadOnly())
+    if (! isPasteKey (key) || pane.isReadOnly())
         return false;
 
     paste();

@@ -2,7 +2,6 @@
 #include "document/sennicComponent.h"
 #include "outside/EventLog.h"
 #include "document/LookUpMenu.h"
-#include "document/PaneEditing.h"
 #include "document/PaneText.h"
 #include "outside/WebLookup.h"
 
@@ -27,7 +26,7 @@ namespace
 
 //==============================================================================
 lyricTextEditor::lyricTextEditor (const juce::String& componentName, juce::juce_wchar passwordCharacter)
-    : juce::TextEditor (componentName, passwordCharacter)
+    : PaneTextEditor (componentName, passwordCharacter, "the cut-up pane")
 {
 }
 
@@ -165,22 +164,6 @@ void lyricTextEditor::textEditorTextChanged (juce::TextEditor&)
         owner->changed();
 }
 
-void lyricTextEditor::insertTextAtCaret (const juce::String& textToInsert)
-{
-    insertProperTextAtCaret (*this, textToInsert);
-}
-
-bool lyricTextEditor::keyPressed (const juce::KeyPress& key)
-{
-    return handlePaneClipboardKey (*this, key, [this] { pasteCutUpText(); }) || juce::TextEditor::keyPressed (key);
-}
-
-void lyricTextEditor::pasteCutUpText()
-{
-    newTransaction();
-    pasteClipboardText (*this, "the cut-up pane");
-}
-
 void lyricTextEditor::focusLost (FocusChangeType cause)
 {
     juce::TextEditor::focusLost (cause);
@@ -299,13 +282,7 @@ void lyricTextEditor::performPopupMenuAction (int menuItemID)
             break;
 
         default:
-            if (LookUpMenu::performWordItem (menuItemID, thesaurusItem, clickedWord))
-                break;
-
-            if (owner != nullptr)
-                owner->changed();
-
-            performPaneEditItem (*this, menuItemID, [this] { pasteCutUpText(); });
+            performWordOrEditItem (menuItemID, thesaurusItem, clickedWord, owner);
             break;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "document/PaneTextEditor.h"
 
 class sennicComponent;
 class Sennic;
@@ -14,7 +14,7 @@ struct WordCell;
     cell's word starts in its text, reads edited text back into the grid and offers
     locking, unlocking and web look-ups from its popup menu.
 */
-class lyricTextEditor  : public juce::TextEditor,
+class lyricTextEditor  : public PaneTextEditor,
                          public juce::TextEditor::Listener
 {
 public:
@@ -41,14 +41,6 @@ public:
         that takes the focus starts its work: a click into the rule box opens its editing
         on the rule read from the pane, not before it (the rule shown then would close it). */
     void focusLost (FocusChangeType cause) override;
-
-    /** Inserts as TextEditor does, the text made proper Unicode first (see PaneText.h). */
-    void insertTextAtCaret (const juce::String& textToInsert) override;
-
-    /** Pastes for Ctrl+V and Shift+Insert as the idea panes do (pasteClipboardText): a text
-        the pane cannot take is refused with a box that says why. Copies and cuts through
-        ClipboardCopy; other keys go to TextEditor. */
-    bool keyPressed (const juce::KeyPress& key) override;
 
     //==============================================================================
     /** Sets the engine whose grid the pane shows (not owned). */
@@ -87,8 +79,5 @@ public:
     juce::String searchText;
 
 private:
-    /** Inserts the clipboard's text at the caret as one undo step (see pasteClipboardText). */
-    void pasteCutUpText();
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (lyricTextEditor)
 };

@@ -1,16 +1,12 @@
 #include "document/searchableTextEditor.h"
 #include "document/sennicComponent.h"
-#include "shell/Dialogs.h"
+#include "document/ClipboardExport.h"
+#include "common/Dialogs.h"
 #include "document/LookUpMenu.h"
 #include "storage/MyFileReader.h"
-#include "document/PaneEditing.h"
 #include "document/PaneText.h"
-#include "outside/WebAddresses.h"
+#include "common/WebAddresses.h"
 #include "outside/WebLookup.h"
-
-#include "ClipboardText.h"
-#include "DvString.h"
-#include "DvUtf8.h"
 
 #include <new>
 
@@ -71,7 +67,7 @@ namespace
 
 //==============================================================================
 searchableTextEditor::searchableTextEditor (const juce::String& componentName, juce::juce_wchar passwordCharacter)
-    : juce::TextEditor (componentName, passwordCharacter)
+    : PaneTextEditor (componentName, passwordCharacter, "an idea pane")
 {
 }
 
@@ -82,22 +78,6 @@ void searchableTextEditor::textEditorTextChanged (juce::TextEditor&)
 {
     if (owner != nullptr)
         owner->changed();
-}
-
-void searchableTextEditor::insertTextAtCaret (const juce::String& textToInsert)
-{
-    insertProperTextAtCaret (*this, textToInsert);
-}
-
-bool searchableTextEditor::keyPressed (const juce::KeyPress& key)
-{
-    return handlePaneClipboardKey (*this, key, [this] { pasteIdeaText(); }) || juce::TextEditor::keyPressed (key);
-}
-
-void searchableTextEditor::pasteIdeaText()
-{
-    newTransaction();
-    pasteClipboardText (*this, "an idea pane");
 }
 
 void searchableTextEditor::setText (const juce::String& newText, bool sendTextChangeMessage)
@@ -172,13 +152,7 @@ void searchableTextEditor::performPopupMenuAction (int menuItemID)
         case exportIdeaItem:        exportIdea (this); break;
 
         default:
-            if (LookUpMenu::performWordItem (menuItemID, thesaurusItem, clickedWord))
-                break;
-
-            if (owner != nullptr)
-                owner->changed();
-
-            performPaneEditItem (*this, menuItemID, [this] { pasteIdeaText(); });
+            performWordOrEditItem (menuItemID, thesaurusItem, clickedWord, owner);
             break;
     }
 }
@@ -208,15 +182,5 @@ void exportIdea (juce::TextEditor* editor)
         return;
     }
 
-    const char* utf8 = text.toRawUTF8();
-
-    if (dvSetClipboardText (utf8) != 0)
-    {
-        dialogs.showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Failed!", "Idea text could not be exported!");
-        return;
-    }
-
-    DvString message;
-    message.printf ("Idea exported to clipboard (%d characters)", dvUtf8Length (utf8));
-    dialogs.showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Exported Idea!", juce::String::fromUTF8 (message.getCString()));
+    exportTextToClipboard (text, "Idea", "Idea text could not be exported!");
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "document/PaneTextEditor.h"
 
 class sennicComponent;
 
@@ -10,7 +10,7 @@ class sennicComponent;
     text and whose popup menu offers web look-ups of the word under the mouse, a
     search for all its words, loading a text file and exporting its text.
 */
-class searchableTextEditor  : public juce::TextEditor,
+class searchableTextEditor  : public PaneTextEditor,
                               public juce::TextEditor::Listener
 {
 public:
@@ -30,15 +30,8 @@ public:
     /** Marks the owner changed; reported only while the pane listens to itself. */
     void textEditorTextChanged (juce::TextEditor&) override;
 
-    /** Inserts as TextEditor does, the text made proper Unicode first (see PaneText.h). */
-    void insertTextAtCaret (const juce::String& textToInsert) override;
-
-    /** Pastes as TextEditor does for Ctrl+V, Shift+Insert and the menu's Paste; copies and
-        cuts through ClipboardCopy; other keys go to TextEditor. */
-    bool keyPressed (const juce::KeyPress& key) override;
-
-    /** Inserts the clipboard's text at the caret (see pasteClipboardText). */
-    void pasteIdeaText();
+    /** Inserts the clipboard's text at the caret as one undo step (see pasteClipboardText). */
+    void pasteIdeaText()        { pasteText(); }
 
     /** Replaces the pane's text as TextEditor::setText does, made proper Unicode first
         (see PaneText.h). Every whole text that enters the pane comes through here. */

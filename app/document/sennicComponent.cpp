@@ -1,18 +1,18 @@
 #include "document/sennicComponent.h"
+#include "document/ClipboardExport.h"
 #include "document/LineRules.h"
 #include "document/PaneEditing.h"
-#include "shell/Dialogs.h"
+#include "common/Dialogs.h"
 #include "outside/EventLog.h"
 #include "document/PaneText.h"
 
 #include "ClipboardText.h"
 #include "DvStringJuce.h"
-#include "DvUtf8.h"
 
 #include <cstdlib>
 
 #include "BinaryData.h"
-#include "shell/BuiltInPictures.h"
+#include "common/BuiltInPictures.h"
 
 namespace
 {
@@ -372,10 +372,7 @@ void sennicComponent::comboBoxChanged (juce::ComboBox* box)
         return;
 
     box->removeListener (this);
-    detachTextListener (LyricsTextEditor.get());
-    detachTextListener (TextEditor1.get());
-    detachTextListener (TextEditor2.get());
-    detachTextListener (TextEditor3.get());
+    detachEditorListeners();
 
     auto rule = PaneText::proper (box->getText()).trim();
 
@@ -404,10 +401,7 @@ void sennicComponent::comboBoxChanged (juce::ComboBox* box)
 
     applyRule (rule);
 
-    attachTextListener (LyricsTextEditor.get());
-    attachTextListener (TextEditor1.get());
-    attachTextListener (TextEditor2.get());
-    attachTextListener (TextEditor3.get());
+    attachEditorListeners();
     box->addListener (this);
 }
 
@@ -417,6 +411,14 @@ void sennicComponent::attachEditorListeners()
     attachTextListener (TextEditor1.get());
     attachTextListener (TextEditor2.get());
     attachTextListener (TextEditor3.get());
+}
+
+void sennicComponent::detachEditorListeners()
+{
+    detachTextListener (LyricsTextEditor.get());
+    detachTextListener (TextEditor1.get());
+    detachTextListener (TextEditor2.get());
+    detachTextListener (TextEditor3.get());
 }
 
 void sennicComponent::applyRule (const juce::String& rule)
@@ -555,16 +557,5 @@ void sennicComponent::exportSections()
     for (int i = 0; i < rows.size(); ++i)
         text << (i > 0 ? "\r\n" : "") << rows[i] << "\r\n";
 
-    const char* utf8 = text.toRawUTF8();
-
-    if (dvSetClipboardText (utf8) != 0)
-    {
-        dialogs.showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Failed!", "Section data could not be exported!");
-        return;
-    }
-
-    DvString message;
-    message.printf ("Sections exported to clipboard (%d characters)", dvUtf8Length (utf8));
-    dialogs.showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Exported Sections!",
-                                 juce::String::fromUTF8 (message.getCString()));
+    exportTextToClipboard (text, "Sections", "Section data could not be exported!");
 }

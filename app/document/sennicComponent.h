@@ -49,6 +49,9 @@ public:
     /** Makes the cut-up pane and the three idea panes report their own text changes. */
     void attachEditorListeners();
 
+    /** Stops the cut-up pane and the three idea panes reporting their own text changes. */
+    void detachEditorListeners();
+
     /** Gives the engine's grid the line rule's word counts and, for two or more numbers, its line count. */
     void applyRule (const juce::String& rule);
 

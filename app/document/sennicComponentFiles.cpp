@@ -3,15 +3,14 @@
 
 #include "document/sennicComponent.h"
 
-#include "shell/Dialogs.h"
+#include "common/Dialogs.h"
+#include "document/DocumentHost.h"
 #include "storage/DocumentFormat.h"
 #include "outside/EventLog.h"
 #include "storage/FileStamp.h"
 #include "document/LineRules.h"
 #include "storage/MyFileReader.h"
 #include "document/PaneEditing.h"
-#include "shell/sennic_MultiDocumentPanel.h"
-#include "shell/sennic_Window.h"
 
 #include "DvStringJuce.h"
 #include "LyricLoader.h"
@@ -119,15 +118,12 @@ bool sennicComponent::parseDocument (const MyFileReader* reader)
 //==============================================================================
 bool sennicComponent::loadFromFile (const juce::File& file)
 {
-    auto* window = mainWindow;
-    auto* recentList = window != nullptr ? &window->recentFiles : nullptr;
+    auto* host = DocumentHost::get();
+    auto* recentList = host != nullptr ? &host->getRecentFiles() : nullptr;
 
     // Filling the document must not count as a change, even when a rule message
     // delivered since construction has already made the editors listen.
-    detachTextListener (LyricsTextEditor.get());
-    detachTextListener (TextEditor1.get());
-    detachTextListener (TextEditor2.get());
-    detachTextListener (TextEditor3.get());
+    detachEditorListeners();
 
     switch (checkFileToRead (file))
     {
@@ -197,8 +193,8 @@ bool sennicComponent::loadFromFile (const juce::File& file)
                                                "What could be read from \"" + file.getFileName() + "\" is shown.\n\n"
                                                  "The file itself is left as it is: saving will ask for a new name.");
 
-    if (window != nullptr && window->panel != nullptr)
-        window->panel->addDocument (this, juce::Colour (documentTabColour), true);
+    if (host != nullptr)
+        host->showDocument (*this, juce::Colour (documentTabColour));
 
     attachEditorListeners();
     setChangedFlag (false);
@@ -285,10 +281,12 @@ juce::Result sennicComponent::saveDocument (const juce::File& file)
 
 juce::File sennicComponent::getLastDocumentOpened()
 {
-    if (mainWindow == nullptr)
+    auto* host = DocumentHost::get();
+
+    if (host == nullptr)
         return getFile();
 
-    auto& recentList = mainWindow->recentFiles;
+    auto& recentList = host->getRecentFiles();
     recentList.removeNonExistentFiles();
 
     const auto n = recentList.getNumFiles();
@@ -296,11 +294,11 @@ juce::File sennicComponent::getLastDocumentOpened()
     if (n >= 1)
         return recentList.getFile (n - 1);
 
-    return mainWindow->getDocumentFolder().getChildFile ("untitled.sennic");
+    return host->getDocumentFolder().getChildFile ("untitled.sennic");
 }
 
 void sennicComponent::setLastDocumentOpened (const juce::File& file)
 {
-    if (mainWindow != nullptr)
-        mainWindow->recentFiles.addFile (file);
+    if (auto* host = DocumentHost::get())
+        host->getRecentFiles().addFile (file);
 }

@@ -1,8 +1,8 @@
 #include "outside/BackgroundUpdateCheck.h"
 
 #include "outside/UpdateCheck.h"
-#include "outside/WebAddresses.h"
-#include "shell/sennicVersion.h"
+#include "common/WebAddresses.h"
+#include "common/sennicVersion.h"
 
 #include <juce_events/juce_events.h>
 

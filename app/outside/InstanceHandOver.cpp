@@ -1,5 +1,5 @@
 #include "outside/InstanceHandOver.h"
-#include "storage/FileStamp.h"
+#include "common/Fnv1a.h"
 
 #include "DvString.h"
 #include "DvStringJuce.h"
@@ -382,9 +382,9 @@ InstanceHandOver::Address InstanceHandOver::getAddress (const juce::File& lockFo
 
     // Too long for a socket address. The folder's identity goes into the name with its
     // path, so that two folders of one path in two mount namespaces stay apart.
-    auto hash = FileStamp::hashBytes (folderPath.toRawUTF8(), folderPath.getNumBytesAsUTF8());
+    auto hash = Fnv1a::hashBytes (folderPath.toRawUTF8(), folderPath.getNumBytesAsUTF8());
     const juce::uint64 identity[] = { (juce::uint64) info.st_dev, (juce::uint64) info.st_ino };
-    hash = FileStamp::hashBytes (identity, sizeof (identity), hash);
+    hash = Fnv1a::hashBytes (identity, sizeof (identity), hash);
 
     address.abstractName = ("sennic-hand-over-" + name + "-" + juce::String ((juce::int64) ::geteuid())
                               + "-" + juce::String::toHexString ((juce::int64) hash).paddedLeft ('0', 16)).toStdString();

@@ -1,7 +1,7 @@
 #include "outside/UpdateCheck.h"
 
-#include "shell/Dialogs.h"
-#include "outside/WebAddresses.h"
+#include "common/Dialogs.h"
+#include "common/WebAddresses.h"
 #include "outside/WebLookup.h"
 #include "DvStringJuce.h"
 

@@ -1,6 +1,6 @@
 #include "outside/WebLookup.h"
-#include "outside/WebAddresses.h"
-#include "document/WordCharacters.h"
+#include "common/WebAddresses.h"
+#include "common/WordCharacters.h"
 
 #include "DvUtf8.h"
 

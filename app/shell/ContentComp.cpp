@@ -1,11 +1,11 @@
 #include "shell/ContentComp.h"
 
 #include "BinaryData.h"
-#include "shell/BuiltInPictures.h"
+#include "common/BuiltInPictures.h"
 #include "shell/DvSplashScreen_Sennic.h"
 #include "outside/EventLog.h"
 #include "shell/FileCommandMessage.h"
-#include "outside/WebAddresses.h"
+#include "common/WebAddresses.h"
 #include "outside/WebLookup.h"
 #include "document/sennicComponent.h"
 #include "shell/sennic_MultiDocumentPanel.h"

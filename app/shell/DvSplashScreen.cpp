@@ -1,7 +1,7 @@
 #include "shell/DvSplashScreen.h"
 
 #include "outside/EventLog.h"
-#include "shell/FocusReturn.h"
+#include "common/FocusReturn.h"
 
 #include <limits>
 

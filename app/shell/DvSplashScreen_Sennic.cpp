@@ -1,8 +1,8 @@
 #include "shell/DvSplashScreen_Sennic.h"
 
 #include "BinaryData.h"
-#include "shell/BuiltInPictures.h"
-#include "shell/sennicVersion.h"
+#include "common/BuiltInPictures.h"
+#include "common/sennicVersion.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "shell/sennic_MultiDocumentPanel.h"
 
 #include "BinaryData.h"
-#include "shell/BuiltInPictures.h"
+#include "common/BuiltInPictures.h"
 
 sennic_MultiDocumentPanel::sennic_MultiDocumentPanel()
     : logo (createBuiltInDrawable (BinaryData::panel_logo_png, BinaryData::panel_logo_pngSize))

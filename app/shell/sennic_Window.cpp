@@ -2,18 +2,46 @@
 
 #include "shell/CommandLineName.h"
 #include "shell/ContentComp.h"
-#include "shell/Dialogs.h"
+#include "common/Dialogs.h"
 #include "shell/DvSplashScreen_Sennic.h"
 #include "shell/FileCommandMessage.h"
+#include "document/DocumentHost.h"
 #include "document/sennicComponent.h"
 #include "shell/sennic_MultiDocumentPanel.h"
 
 sennic_Window* mainWindow = nullptr;
 bool sennic_Window::splashShown = false;
 
+namespace
+{
+    /** The documents' way to the main window. */
+    struct MainWindowHost final : public DocumentHost
+    {
+        juce::RecentlyOpenedFilesList& getRecentFiles() override
+        {
+            return mainWindow->recentFiles;
+        }
+
+        juce::File getDocumentFolder() override
+        {
+            return mainWindow->getDocumentFolder();
+        }
+
+        void showDocument (sennicComponent& document, juce::Colour tabColour) override
+        {
+            // (a box shown while the document was read may have outlived the window)
+            if (mainWindow != nullptr && mainWindow->panel != nullptr)
+                mainWindow->panel->addDocument (&document, tabColour, true);
+        }
+    };
+
+    MainWindowHost mainWindowHost;
+}
+
 void setMainWindow (sennic_Window* window)
 {
     mainWindow = window;
+    DocumentHost::set (window != nullptr ? &mainWindowHost : nullptr);
 }
 
 namespace

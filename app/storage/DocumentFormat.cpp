@@ -1,5 +1,5 @@
 #include "storage/DocumentFormat.h"
-#include "outside/WebAddresses.h"
+#include "common/WebAddresses.h"
 
 #include "Base64Url.h"
 #include "DvStringJuce.h"
@@ -427,29 +427,25 @@ ParsedDocument parseStoredDocument (const char* data, size_t size)
         return true;
     });
 
-    forEachElement (text, "history", [&] (const DvString& element)
+    // The sections and the rules are read alike: every element of the name that carries
+    // an id and a data attribute adds its text, in the file's order.
+    const auto readList = [&] (const char* name, juce::StringArray& list)
     {
-        const char* idValue = nullptr;
-        int idLength = 0;
+        forEachElement (text, name, [&] (const DvString& element)
+        {
+            const char* idValue = nullptr;
+            int idLength = 0;
 
-        if (findAttribute (element, idPattern, idValue, idLength)
-             && findAttribute (element, dataPattern, value, length))
-            result.sections.add (unescape (value, length));
+            if (findAttribute (element, idPattern, idValue, idLength)
+                 && findAttribute (element, dataPattern, value, length))
+                list.add (unescape (value, length));
 
-        return true;
-    });
+            return true;
+        });
+    };
 
-    forEachElement (text, "rule", [&] (const DvString& element)
-    {
-        const char* idValue = nullptr;
-        int idLength = 0;
-
-        if (findAttribute (element, idPattern, idValue, idLength)
-             && findAttribute (element, dataPattern, value, length))
-            result.rules.add (unescape (value, length));
-
-        return true;
-    });
+    readList ("history", result.sections);
+    readList ("rule", result.rules);
 
     forEachElement (text, "editor", [&] (const DvString& element)
     {

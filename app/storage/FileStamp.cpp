@@ -62,19 +62,6 @@ bool FileStamp::hashFile (const juce::File& file, juce::int64 limit, juce::uint6
     return true;
 }
 
-juce::uint64 FileStamp::hashBytes (const void* data, size_t numBytes, juce::uint64 hashSoFar) noexcept
-{
-    auto* bytes = static_cast<const juce::uint8*> (data);
-
-    for (size_t i = 0; i < numBytes; ++i)
-    {
-        hashSoFar ^= bytes[i];
-        hashSoFar *= 0x100000001b3ull;
-    }
-
-    return hashSoFar;
-}
-
 FileStamp::Comparison FileStamp::compareWith (const juce::File& file) const
 {
     if (! known)

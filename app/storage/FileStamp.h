@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "common/Fnv1a.h"
+
 //==============================================================================
 /**
     What a document last read from its file or wrote to it: the number of bytes and a
@@ -40,13 +42,15 @@ public:
         read; one of the same size is read once, in pieces. */
     Comparison compareWith (const juce::File& file) const;
 
-    /** The 64-bit FNV-1a hash of the bytes, continuing from a hash so far. (The instance
-        hand-over names a socket by it too.) */
+    /** The 64-bit FNV-1a hash of the bytes, continuing from a hash so far. */
     static juce::uint64 hashBytes (const void* data, size_t numBytes,
-                                   juce::uint64 hashSoFar = initialHash) noexcept;
+                                   juce::uint64 hashSoFar = initialHash) noexcept
+    {
+        return Fnv1a::hashBytes (data, numBytes, hashSoFar);
+    }
 
     /** The hash of no bytes at all. */
-    static constexpr juce::uint64 initialHash = 0xcbf29ce484222325ull;
+    static constexpr juce::uint64 initialHash = Fnv1a::initialHash;
 
 private:
     bool known = false;

@@ -1,5 +1,5 @@
 #include "storage/MyFileReader.h"
-#include "shell/Dialogs.h"
+#include "common/Dialogs.h"
 
 #include "DvStringJuce.h"
 #include "platform/Files.h"

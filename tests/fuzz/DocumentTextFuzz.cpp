@@ -6,7 +6,7 @@
 
 #include "FuzzSupport.h"
 
-#include "../../app/outside/WebAddresses.h"
+#include "../../app/common/WebAddresses.h"
 
 #include "Base64Url.h"
 #include "DvUtf8.h"

@@ -3,7 +3,7 @@
 // the clipboard open, so a Cut must look for its text there before it removes anything.
 
 #include "document/ClipboardCopy.h"
-#include "shell/Dialogs.h"
+#include "common/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "storage/DocumentFormat.h"
 #include "storage/MyFileReader.h"
 #include "support/ScriptedDialogs.h"
-#include "outside/WebAddresses.h"
+#include "common/WebAddresses.h"
 #include "document/sennicComponent.h"
 
 #include <csignal>

@@ -2,7 +2,7 @@
 
 #include "storage/DocumentFormat.h"
 #include "storage/MyFileReader.h"
-#include "outside/WebAddresses.h"
+#include "common/WebAddresses.h"
 
 #include <algorithm>
 #include <cstring>

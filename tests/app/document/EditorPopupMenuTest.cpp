@@ -4,7 +4,7 @@
 
 #include "document/sennicComponent.h"
 #include "support/ScriptedDialogs.h"
-#include "outside/WebAddresses.h"
+#include "common/WebAddresses.h"
 #include "outside/WebLookup.h"
 
 #include "DvStringJuce.h"

@@ -4,9 +4,9 @@
 #include "support/ScriptedDialogs.h"
 #include "outside/BackgroundUpdateCheck.h"
 #include "outside/UpdateCheck.h"
-#include "outside/WebAddresses.h"
+#include "common/WebAddresses.h"
 #include "outside/WebLookup.h"
-#include "shell/sennicVersion.h"
+#include "common/sennicVersion.h"
 #include "support/LocalHttpServer.h"
 #include "support/StallingHttpServer.h"
 

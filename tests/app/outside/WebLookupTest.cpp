@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "outside/WebAddresses.h"
+#include "common/WebAddresses.h"
 #include "outside/WebLookup.h"
 
 #include <cstdlib>

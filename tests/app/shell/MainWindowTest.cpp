@@ -1,7 +1,8 @@
 #include "support/WindowFixture.h"
 
+#include "document/DocumentHost.h"
 #include "shell/FileCommandMessage.h"
-#include "outside/WebAddresses.h"
+#include "common/WebAddresses.h"
 
 namespace
 {
@@ -131,8 +132,17 @@ TEST_F (WindowFixture, StartsAsSennicWithOneUntitledDocument)
 TEST_F (WindowFixture, TheGlobalWindowIsForgottenWithTheWindow)
 {
     ASSERT_EQ (mainWindow, window.get());
+
+    // Documents reach the window through their host while it stands...
+    auto* host = DocumentHost::get();
+    ASSERT_NE (host, nullptr);
+    EXPECT_EQ (&host->getRecentFiles(), &window->recentFiles);
+    EXPECT_EQ (host->getDocumentFolder(), window->getDocumentFolder());
+
+    // ...and not at all once it is gone.
     destroyWindow();
     EXPECT_EQ (mainWindow, nullptr);
+    EXPECT_EQ (DocumentHost::get(), nullptr);
 }
 
 TEST_F (WindowFixture, TheMinimumSizeIsSetOnceFromTheStartSize)

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "storage/DocumentFormat.h"
-#include "outside/WebAddresses.h"
+#include "common/WebAddresses.h"
 
 #include "Base64Url.h"
 

@@ -7,7 +7,7 @@
 #include "support/WindowFixture.h"
 
 #include "BinaryData.h"
-#include "shell/BuiltInPictures.h"
+#include "common/BuiltInPictures.h"
 #include "storage/DocumentFormat.h"
 #include "storage/MyFileReader.h"
 

@@ -1,5 +1,5 @@
-#include "shell/SaveFileChooser.h"
-#include "shell/FocusReturn.h"
+#include "common/SaveFileChooser.h"
+#include "common/FocusReturn.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "shell/BuiltInPictures.h"
+#include "common/BuiltInPictures.h"
 
 #include <new>
 #include <png.h>

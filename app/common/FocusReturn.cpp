@@ -1,4 +1,4 @@
-#include "shell/FocusReturn.h"
+#include "common/FocusReturn.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // Escape cancels them wherever the keyboard focus is in them, their file name box
 // included, where they put the focus and where it comes back after the overwrite warning.
 
-#include "shell/Dialogs.h"
+#include "common/Dialogs.h"
 #include "support/HangGuard.h"
 #include "support/PumpMessages.h"
 #include "support/TempHome.h"

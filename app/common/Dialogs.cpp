@@ -1,7 +1,7 @@
-#include "shell/Dialogs.h"
+#include "common/Dialogs.h"
 
-#include "shell/FocusReturn.h"
-#include "shell/SaveFileChooser.h"
+#include "common/FocusReturn.h"
+#include "common/SaveFileChooser.h"
 
 #include <memory>
 

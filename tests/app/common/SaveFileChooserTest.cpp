@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/SaveFileChooser.h"
+#include "common/SaveFileChooser.h"
 #include "support/PumpMessages.h"
 #include "support/TempHome.h"
 

@@ -3,7 +3,7 @@
 // out, and never reads memory it does not own (AddressSanitizer once stopped in the
 // chooser's wildcard match of such a name, on the chooser's thread).
 
-#include "shell/Dialogs.h"
+#include "common/Dialogs.h"
 #include "support/HangGuard.h"
 #include "support/PumpMessages.h"
 #include "support/WithoutDesktopChoosers.h"

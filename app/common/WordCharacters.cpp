@@ -1,6 +1,6 @@
 // Written by scripts/make-word-characters.py from Unicode 14.0.0; do not edit by hand.
 
-#include "document/WordCharacters.h"
+#include "common/WordCharacters.h"
 
 #include <algorithm>
 #include <cstdint>
