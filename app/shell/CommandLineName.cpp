@@ -1,5 +1,5 @@
 #include "shell/CommandLineName.h"
-#include "shell/Dialogs.h"
+#include "common/Dialogs.h"
 
 #include "DvStringJuce.h"
 #include "platform/Folders.h"

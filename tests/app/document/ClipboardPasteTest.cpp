@@ -815,7 +815,8 @@ TEST (ClipboardPaste, APasteReadsBytesByTheRuleTextFilesAreReadBy)
         { "legal sequences after a stray byte",     utf8, "\xff" "caf\xc3\xa9 " + euro + " " + music,
                                                     "\xc3\xbf" "caf\xc3\xa9 " + euro + " " + music, true },
         { "a NUL ends the text",                    utf8, std::string ("ab\0cd", 5),       "ab", true },
-        { "a NUL after a stray byte ends the text", utf8, std::string ("\xff" "a\0b", 4),   "\xc3\xbf" "a", true },
+        // (without the mark, so short a text with a NUL in it is read as UTF-16)
+        { "a NUL after a stray byte ends the text", utf8, std::string ("\xff" "a\0b", 4),   "\xc3\xbf" "a", false },
 
         // the edges of each lead byte's range, where the readers' checks could part
         { "the first and last of two bytes",        utf8, "\xc2\x80\xdf\xbf",                "\xc2\x80\xdf\xbf", true },

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/Dialogs.h"
+#include "common/Dialogs.h"
 #include "shell/DvSplashScreen_Sennic.h"
 #include "support/PumpMessages.h"
 
