@@ -69,12 +69,18 @@
 #    that answers the request (requestor, selection, target, time, property), and asks for
 #    a property of a new name after a request it gave up, so that an owner still writing
 #    to the old one cannot write into the next, nor its late refusal count for the next;
-#  - gives up a text of more than 16 MB, but still takes a text in parts to its end,
-#    each part deleted unread, within the same 2.5 s, so that its owner finishes and
-#    answers other programs again (left waiting, xclip answered no one);
 #  - takes a text in parts whole or not at all: a part written before the last was taken,
 #    or over a part before it was taken (the last part and the end written at once),
-#    breaks it, and its property is deleted so that the owner is not left waiting;
+#    breaks it;
+#  - gives up a text of more than 16 MB at once, and lets every transfer it gives up (too
+#    large, not readable, broken, not whole in time, or a request not answered in time)
+#    go without leaving its owner waiting for a part to be taken (left waiting, xclip
+#    answers no one): a thread of its own, on a connection of its own to the X server,
+#    takes the parts still written, each deleted unread, until the end comes, no part
+#    comes for 2.5 s after the last, or 10 s have passed (a late answer may still come
+#    till then). The paste returns within its bound; the first
+#    version took the parts within the paste's 2.5 s, and left the owner waiting when a
+#    large text (xclip, a slow machine) needed more;
 #  - juce_readClipboardBytes is the one read used by every place that takes a paste
 #    (app/document/ClipboardRead.cpp), which says why it took nothing.
 #
