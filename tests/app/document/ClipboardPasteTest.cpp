@@ -707,6 +707,28 @@ TEST (ClipboardPaste, EveryPlaceThatTakesAPasteSaysWhyItTookNothing)
 //==============================================================================
 namespace
 {
+    /** True once the clipboard's owner answers another program's request for its TARGETS,
+        within 30 s. xclip drops every request that comes while it hands a text over in parts
+        (to the program's thread still taking a transfer given up): a reader that asked
+        then would never be answered, though the owner answers again once the transfer ends.
+        An owner left waiting for a part never does. */
+    bool ownerAnswersAgain()
+    {
+        const auto deadline = monotonicMs() + 30000;
+
+        while (monotonicMs() < deadline)
+        {
+            juce::ChildProcess targets;
+
+            if (targets.start (juce::StringArray { "timeout", "2", "xclip", "-o", "-selection", "clipboard", "-t", "TARGETS" },
+                               juce::ChildProcess::wantStdOut)
+                 && targets.readAllProcessOutput().contains ("UTF8_STRING"))
+                return true;
+        }
+
+        return false;
+    }
+
     /** The bytes that another program reading the clipboard (xclip -o) gets from its
         owner within 20 s. */
     juce::int64 bytesAnotherReaderGets()
@@ -766,6 +788,7 @@ TEST (ClipboardPaste, ATextRefusedAsTooLargeLeavesItsOwnerAnsweringOthers)
         std::cout << "[ refused ] " << dialogs.shown[0].message << std::endl;
 
         const auto start = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_TRUE (ownerAnswersAgain());
         EXPECT_EQ (bytesAnotherReaderGets(), size);
         std::cout << "[ owner answers ] after a refused paste into the " << nameOf (place) << ", xclip -o took "
                   << (int) (juce::Time::getMillisecondCounterHiRes() - start) << " ms" << std::endl;
