@@ -49,9 +49,13 @@ refused_paste() {
     wait_window_gone "Paste not taken" 20 || fail "$1: the box did not go"
 }
 
-# owner_answers WHERE: another reader gets the whole text from xclip within 20 s.
+# owner_answers WHERE: xclip answers others again within 30 s (it drops every request that
+# comes while the program still takes the parts of the transfer it gave up, and answers
+# no one ever when left waiting for a part), and another reader then gets the whole text
+# from it within 20 s.
 owner_answers() {
     local start=$EPOCHREALTIME got
+    e2e_wait_until 30 xclip_owns || { fail "$1: xclip answers no one after the refused paste"; return 1; }
     got=$(timeout 20 xclip -o -selection clipboard | wc -c)
     echo "paste-refused-owner: $1: xclip -o got $got bytes in $(e2e_seconds_since "$start") s"
     [ "$got" -eq "$SIZE" ] || fail "$1: xclip -o got $got bytes of $SIZE from the owner"

@@ -381,9 +381,9 @@ TEST (ClipboardPaste, AnOwnerThatHoldsItsTextBackHoldsThePasteNoLongerThanTheBou
         { "16 bytes every 2.5 s, never the end",        { { "drip" } },                       "", timedOut, 3000 },
         { "16 bytes every 0.1 s, never the end",        { { "drip", "--interval", "100" } },  "", timedOut, 3000 },
         { "parts of 1 MB past 16 MB, never the end",    { { "flood" } },                      "", tooLarge, 3000 },
-        // (its parts would still be taken to the end, unread, for as long as the bound allows)
+        // (given up at once; its parts are still taken after the paste, unread)
         { "announces more than 16 MB",                  { { "incr-silent", "--announce", "16777217" } },
-                                                                                              "", tooLarge, 3000 },
+                                                                                              "", tooLarge, 1000 },
         { "refuses every target (both selections)",     { { "refuse" } },                     "", "",       1000 },
         { "CLIPBOARD never answers, PRIMARY would",     { { "silent", "--selections", "clipboard" },
                                                           { "data", "--selections", "primary", "--data", primaryText } },
@@ -707,6 +707,28 @@ TEST (ClipboardPaste, EveryPlaceThatTakesAPasteSaysWhyItTookNothing)
 //==============================================================================
 namespace
 {
+    /** True once the clipboard's owner answers another program's request for its TARGETS,
+        within 30 s. xclip drops every request that comes while it hands a text over in parts
+        (to the program's thread still taking a transfer given up): a reader that asked
+        then would never be answered, though the owner answers again once the transfer ends.
+        An owner left waiting for a part never does. */
+    bool ownerAnswersAgain()
+    {
+        const auto deadline = monotonicMs() + 30000;
+
+        while (monotonicMs() < deadline)
+        {
+            juce::ChildProcess targets;
+
+            if (targets.start (juce::StringArray { "timeout", "2", "xclip", "-o", "-selection", "clipboard", "-t", "TARGETS" },
+                               juce::ChildProcess::wantStdOut)
+                 && targets.readAllProcessOutput().contains ("UTF8_STRING"))
+                return true;
+        }
+
+        return false;
+    }
+
     /** The bytes that another program reading the clipboard (xclip -o) gets from its
         owner within 20 s. */
     juce::int64 bytesAnotherReaderGets()
@@ -763,11 +785,68 @@ TEST (ClipboardPaste, ATextRefusedAsTooLargeLeavesItsOwnerAnsweringOthers)
 
         ASSERT_EQ (dialogs.shown.size(), 1u);
         EXPECT_TRUE (refusedFor (dialogs.shown[0].message, "more than 16.0 MB")) << dialogs.shown[0].message;
+        std::cout << "[ refused ] " << dialogs.shown[0].message << std::endl;
 
         const auto start = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_TRUE (ownerAnswersAgain());
         EXPECT_EQ (bytesAnotherReaderGets(), size);
         std::cout << "[ owner answers ] after a refused paste into the " << nameOf (place) << ", xclip -o took "
                   << (int) (juce::Time::getMillisecondCounterHiRes() - start) << " ms" << std::endl;
+    }
+}
+
+TEST (ClipboardPaste, ATransferGivenUpIsStillTakenToItsEndAfterThePasteReturns)
+{
+    // Each owner hands its text over in 40 parts, one every 100 ms: 4 s, longer than a paste
+    // waits. An owner waits for each part to be taken (xclip answers no other program
+    // meanwhile), so the paste returns within its bound and the parts still to come are
+    // taken after it, to the end: the owner's log says when it was told the end was taken.
+    // An owner left waiting for a part never gets there.
+    const auto text = hex (lyricText (40 * 64));
+
+    struct Case
+    {
+        const char* name;
+        juce::StringArray owner;        // selection_owner's arguments
+        ClipboardRead::Outcome outcome;
+        double maxMs;                   // the longest the paste may take
+    };
+
+    const Case cases[] = {
+        { "announces more than 16 MB",  { "incr", "--announce", "16777217", "--data", text, "--chunk", "64", "--interval", "100" },
+                                        ClipboardRead::Outcome::tooLarge, 1000 },
+        { "not whole in time",          { "incr", "--data", text, "--chunk", "64", "--interval", "100" },
+                                        ClipboardRead::Outcome::notInTime, 3000 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto args = c.owner;
+        args.insert (1, "--selections");
+        args.insert (2, "clipboard");
+        SelectionOwner owner (args);
+        ASSERT_TRUE (owner.owning);
+
+        const auto start = monotonicMs();
+        const auto read = ClipboardRead::read();
+        const auto returned = monotonicMs();
+
+        EXPECT_EQ (read.outcome, c.outcome);
+        EXPECT_LT (returned - start, SENNIC_ADDRESS_SANITIZER ? 2.0 * c.maxMs : c.maxMs);
+
+        // (the window's events are handled meanwhile, as they would be; the end comes about
+        // 4 s after the paste began on an idle machine: a generous bound for a busy one)
+        const auto deadline = returned + 30000;
+
+        while (! owner.logText().contains ("\nended ") && monotonicMs() < deadline)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+        const auto ended = owner.logText().contains ("\nended ");
+        EXPECT_TRUE (ended) << owner.logText();
+        std::cout << "[ owner ended ] " << c.name << ": the paste returned after " << (int) (returned - start)
+                  << " ms; " << (ended ? "the end was taken " : "no end after ") << (int) (monotonicMs() - returned)
+                  << " ms later" << std::endl;
     }
 }
 

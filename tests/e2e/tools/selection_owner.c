@@ -42,10 +42,11 @@
      --interval MS     between parts (incr 0, drip 2500, flood 0)
      --announce N      the size an INCR answer announces (default: the data's size)
      --noise MS        how long the noise lasts after each request (noise modes; default 100)
-     --log FILE        notes each request ("request MS SELECTION TARGET") and each answer
-                       as it is about to be sent ("answered MS" or "refused MS"), MS on the
-                       monotonic clock in milliseconds (std::chrono::steady_clock's on
-                       Linux); ends with an error when FILE cannot be opened or written
+     --log FILE        notes each request ("request MS SELECTION TARGET"), each answer
+                       as it is about to be sent ("answered MS" or "refused MS") and the
+                       end of each text in parts once the requestor took it ("ended MS"),
+                       MS on the monotonic clock in milliseconds (std::chrono::steady_clock's
+                       on Linux); ends with an error when FILE cannot be opened or written
 
    Prints "owning" on a line of its own once it holds every selection asked for. */
 #define _POSIX_C_SOURCE 200809L
@@ -66,7 +67,7 @@ typedef struct
 {
     int active;
     int started;            /* the requestor deleted the INCR property: parts may come */
-    int ended;
+    int ended;              /* the end (a part of no length) was written, and is not taken yet */
     Window requestor;
     Atom property;
     Atom type;
@@ -267,6 +268,11 @@ static void startTransfer (const XSelectionRequestEvent* request, Atom type)
 {
     Transfer* t = NULL;
 
+    /* (a slot whose end is still to be taken last) */
+    for (int i = 0; i < maxTransfers && t == NULL; ++i)
+        if (! transfers[i].active && ! transfers[i].ended)
+            t = &transfers[i];
+
     for (int i = 0; i < maxTransfers && t == NULL; ++i)
         if (! transfers[i].active)
             t = &transfers[i];
@@ -367,7 +373,10 @@ static void sendPart (Transfer* t)
             t->sent += size;
 
             if (size == 0)
+            {
                 t->active = 0;
+                t->ended = 1;
+            }
         }
         while (t->active && (mode == INCR_AT_ONCE || (mode == INCR_HASTY_END && t->sent == dataSize)));
     }
@@ -395,6 +404,13 @@ static void handlePropertyDelete (const XPropertyEvent* event)
     for (int i = 0; i < maxTransfers; ++i)
     {
         Transfer* t = &transfers[i];
+
+        if (t->ended && t->requestor == event->window && t->property == event->atom)
+        {
+            t->ended = 0;
+            note ("ended", NULL);
+            continue;
+        }
 
         if (! t->active || t->requestor != event->window || t->property != event->atom)
             continue;
