@@ -81,8 +81,9 @@
 # juce_gui_basics-x11-selection-server.patch (X11 clipboard serving, applied last):
 #  - hands the program's own text to other programs whole: in one property up to the X
 #    server's request size and in parts (INCR) beyond, one transfer per requestor served
-#    from the event loop, a vanished requestor dropped at once and a stalled one after
-#    5 s (JUCE answered nothing for a text of 1,000,000 bytes or more);
+#    from the event loop in the order of its events, a vanished requestor dropped at once
+#    and a stalled one after 5 s (JUCE answered nothing for a text of 1,000,000 bytes or
+#    more);
 #  - makes a transfer in parts only to another program's window, adding to what the
 #    program selected there and giving exactly that back afterwards; a request naming
 #    the root window or a window of the program's own is refused when it needs parts
@@ -107,12 +108,25 @@
 #    it comes back after the overwrite warning) Escape did nothing and the chooser
 #    stayed. Return in the name box is unchanged.
 #
-# juce_gui_basics-zz-focus-gain.patch (ComponentPeer, applied last; it touches no file
-# the others touch):
+# juce_gui_basics-zz-focus-gain.patch (ComponentPeer; it touches no file the others
+# touch):
 #  - a component that has the keyboard focus when its window gets the focus keeps it: a
 #    click on a window without the focus (after a box over it went) gives the clicked
 #    component the focus at once, and the window system's notice that the window has the
 #    focus, coming in afterwards, moved it back to the component that had it before.
+#
+# juce_gui_basics-zz-queued-events.patch (the X connection's event handling, applied last):
+#  - hands the events that wait in Xlib's own queue to the event loop's callback for the X
+#    connection, which JUCE called only when the connection had something to read: a
+#    request waiting for its reply outside that callback (a paint, a look at a window or a
+#    property, the clipboard's own requests) or a flush read the events that came
+#    meanwhile into the queue, where they waited for some other event. A program asking
+#    for the clipboard sends nothing more, so its request waited for ever (xclip -o hung;
+#    the next xclip, given the same window id, took the answer meant for the dead one),
+#    and a key or a click waited for the next move of the mouse. A timer on the message
+#    thread looks into the queue every 10 ms without reading the connection or flushing
+#    (XEventsQueued with QueuedAlready) and has the callback take what waits there, in
+#    its order.
 
 # The JUCE version the patches were made for.
 set (sennic_juce_patches_made_for "7.0.5")
