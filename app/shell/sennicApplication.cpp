@@ -6,7 +6,6 @@
 #include "outside/EventLog.h"
 #include "outside/InstanceHandOver.h"
 #include "outside/InstanceLock.h"
-#include "shell/QueuedInputDispatcher.h"
 #include "shell/sennic_Window.h"
 
 #include "DvStringJuce.h"
@@ -118,7 +117,6 @@ void sennicApplication::initialise (const juce::String& commandLine)
     }
 
     EventLog::watchWindows();
-    QueuedInputDispatcher::start();
     context = std::make_unique<DvContext> ("Sennic", false);
     window = std::make_unique<sennic_Window> (context.get());
 
@@ -155,7 +153,6 @@ void sennicApplication::shutdown()
 {
     EventLog::add ("quit");
     EventLog::stopWatchingWindows();
-    QueuedInputDispatcher::stop();
     updateCheck.reset();
     handOver.reset();
     window.reset();

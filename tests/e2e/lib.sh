@@ -647,7 +647,7 @@ sennic_click_pane() {
 sennic_copy_pane() {
     sennic_click_pane "$@" || return 1
     local marker="sennic-e2e-clipboard-$RANDOM$RANDOM"
-    printf '%s' "$marker" | xclip -selection clipboard >/dev/null
+    e2e_clipboard_set "$marker" || return 1
     xdotool key ctrl+a ctrl+c
     if e2e_wait_until 10 e2e_clipboard_is_not "$marker"; then
         sennic_clipboard
@@ -673,12 +673,25 @@ e2e_clipboard_has_owner() {
     timeout 5 xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1
 }
 
+# e2e_clipboard_set TEXT: xclip takes the clipboard with TEXT; true once it answers with
+# it (bounded). xclip asks for the clipboard from a child that sends the request only when
+# it first runs: on a loaded machine that came after a copy made meanwhile and took the
+# clipboard back from it.
+e2e_clipboard_set() {
+    printf '%s' "$1" | xclip -selection clipboard >/dev/null 2>&1
+    e2e_wait_until 10 e2e_clipboard_is "$1" || { fail "xclip did not take the clipboard"; return 1; }
+}
+
+e2e_clipboard_is() {
+    [ "$(sennic_clipboard)" = "$1" ]
+}
+
 e2e_clipboard_is_not() {
     [ "$(sennic_clipboard)" != "$1" ]
 }
 
 sennic_clipboard() {
-    xclip -o -selection clipboard 2>/dev/null
+    timeout 5 xclip -o -selection clipboard 2>/dev/null
 }
 
 # sennic_menu INDEX: opens a menu of the menu bar (0 File, 1 Options, 2 Help) with a
@@ -846,7 +859,7 @@ sennic_chooser_type() {
 # sennic_chooser_name_is NAME: the chooser's name box holds NAME (read through the clipboard).
 sennic_chooser_name_is() {
     local marker="sennic-e2e-clipboard-$RANDOM$RANDOM"
-    printf '%s' "$marker" | xclip -selection clipboard >/dev/null
+    e2e_clipboard_set "$marker" || return 1
     xdotool key ctrl+a ctrl+c
     e2e_wait_until 2 e2e_clipboard_is_not "$marker"
     [ "$(sennic_clipboard)" = "$1" ]

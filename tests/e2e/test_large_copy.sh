@@ -40,7 +40,7 @@ for bytes in $sizes; do
     sennic_locate_document || e2e_finish
     sennic_click_pane TextEditor1 24 48 216 136 || e2e_finish
 
-    printf '%s' "$marker" | xclip -selection clipboard >/dev/null 2>&1
+    e2e_clipboard_set "$marker" || e2e_finish
     start=$(date +%s%N)
     xdotool key ctrl+a ctrl+c
 

@@ -368,6 +368,28 @@ namespace
             return answer;
         }
 
+        /** Asks for the clipboard as the target into a property of this client's window,
+            and waits only until the X server has passed the request on to the owner. */
+        void askAndSync (const char* target)
+        {
+            XDeleteProperty (display, window, property);
+            XConvertSelection (display, atom ("CLIPBOARD"), atom (target), property, window, CurrentTime);
+            XSync (display, False);
+        }
+
+        /** Lets this process's message loop run until the owner answers askAndSync, sending
+            it nothing more meanwhile, and takes the answer whole; false when no answer with
+            the property came within the limit. */
+        bool answerArrives (std::string& bytes, int limitMs)
+        {
+            XEvent event {};
+
+            if (! pumpUntil ([&] { return XCheckTypedWindowEvent (display, window, SelectionNotify, &event); }, limitMs))
+                return false;
+
+            return event.xselection.property == property && readProperty (window, bytes);
+        }
+
         /** The type and format of the last answer taken. */
         Atom type = None;
         int format = 0;
@@ -496,34 +518,6 @@ namespace
             XFlush (display);
         }
 
-        /*  Lets this process's message loop run until the condition holds, with a bound.
-            JUCE reads its X connection when something new arrives there: an event that one
-            of its own round trips outside its event loop's callback took in (painting does)
-            waits for the next. A desktop sends something all the time; here an event that
-            JUCE drops (a ClientMessage to its message window) is sent every 250 ms. */
-        template <typename Condition>
-        bool pumpUntilNudging (Condition condition, int limitMs = 20000)
-        {
-            auto nudgedAt = juce::Time::getMillisecondCounter();
-
-            return pumpUntil ([&]
-            {
-                if (juce::Time::getMillisecondCounter() - nudgedAt >= 250)
-                {
-                    XEvent nudge {};
-                    nudge.xclient.type = ClientMessage;
-                    nudge.xclient.window = (Window) juce::juce_messageWindowHandle;
-                    nudge.xclient.message_type = atom ("SENNIC_TEST_NUDGE");
-                    nudge.xclient.format = 32;
-                    XSendEvent (display, (Window) juce::juce_messageWindowHandle, False, NoEventMask, &nudge);
-                    XFlush (display);
-                    nudgedAt = juce::Time::getMillisecondCounter();
-                }
-
-                return condition();
-            }, limitMs);
-        }
-
     private:
         Display* display = nullptr;
         Window window = 0;
@@ -542,9 +536,9 @@ namespace
             XFlush (display);
 
             XEvent event {};
-            return pumpUntilNudging ([&] { return XCheckTypedWindowEvent (display, window, SelectionNotify, &event)
-                                                    && event.xselection.target == targets
-                                                    && event.xselection.property == barrier; });
+            return pumpUntil ([&] { return XCheckTypedWindowEvent (display, window, SelectionNotify, &event)
+                                             && event.xselection.target == targets
+                                             && event.xselection.property == barrier; });
         }
 
         /** The property's bytes; false when the window has none. */
@@ -587,9 +581,9 @@ namespace
             {
                 XEvent event {};
 
-                if (! pumpUntilNudging ([&] { return XCheckTypedWindowEvent (display, requestor, PropertyNotify, &event)
-                                                && event.xproperty.atom == property
-                                                && event.xproperty.state == PropertyNewValue; }))
+                if (! pumpUntil ([&] { return XCheckTypedWindowEvent (display, requestor, PropertyNotify, &event)
+                                         && event.xproperty.atom == property
+                                         && event.xproperty.state == PropertyNewValue; }))
                     return false;
 
                 std::string part;
@@ -888,6 +882,50 @@ TEST (ClipboardCopy, ACopyThatCannotReachTheClipboardSaysSo)
 }
 
 //==============================================================================
+TEST (ClipboardCopy, ARequestReadInByAnotherRequestOfThisProgramIsAnswered)
+{
+    // A request from another program that JUCE's connection reads while it waits for the
+    // answer to a request of its own, or flushes, lies in Xlib's queue and no longer on the
+    // connection: it is answered all the same, though nothing else comes in to wake the
+    // event loop (xclip, waiting for the answer, sends nothing more).
+    ForeignClient foreign;
+    ASSERT_TRUE (foreign.isOpen());
+    auto* display = static_cast<Display*> (juceX11Display());
+
+    juce::SystemClipboard::copyTextToClipboard ("words in waiting");
+    pumpMessages();
+
+    enum class Request { windowAttributes, sync, flush };
+    struct Case { const char* name; Request request; };
+    const Case cases[] = {
+        { "a look at a window",     Request::windowAttributes },
+        { "a sync",                 Request::sync },
+        { "a flush",                Request::flush },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        foreign.askAndSync ("UTF8_STRING");
+
+        switch (c.request)
+        {
+            case Request::windowAttributes:     juceEventMask (foreign.ownWindow()); break;
+            case Request::sync:                 XSync (display, False); break;
+            case Request::flush:                XFlush (display); break;
+        }
+
+        ASSERT_GE (XEventsQueued (display, QueuedAlready), 1) << "the request did not reach Xlib's queue";
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        std::string answer;
+        EXPECT_TRUE (foreign.answerArrives (answer, 5000));
+        EXPECT_EQ (answer, "words in waiting");
+        std::cout << c.name << ": answered in "
+                  << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - start) << " ms" << std::endl;
+    }
+}
+
 TEST (ClipboardCopy, OtherProgramsFindTheTargetsThatAreServedAndTheCopyTime)
 {
     ForeignClient foreign;
@@ -1024,7 +1062,7 @@ TEST (ClipboardCopy, ManyRequestsForSTRINGAtOnceShareOneLatin1Form)
     foreign.askAtOnce ("STRING", requests);
     foreign.pressKeyAndClick (own.nativeWindow());
 
-    EXPECT_TRUE (foreign.pumpUntilNudging ([&] { return own.keys > 0 && own.clicks > 0; }, 60000))
+    EXPECT_TRUE (pumpUntil ([&] { return own.keys > 0 && own.clicks > 0; }, 60000))
         << "keys " << own.keys << ", clicks " << own.clicks;
     const auto answeredMs = juce::Time::getMillisecondCounterHiRes() - sent;
     EXPECT_EQ (foreign.transfersStartedAtOnce (requests), requests);
@@ -1083,7 +1121,7 @@ TEST (ClipboardCopy, ARequestNamingTheRootOrAWindowOfThisProgramLeavesItsEventsA
         // the program's window still takes keys and clicks
         const auto sent = juce::Time::getMillisecondCounterHiRes();
         foreign.pressKeyAndClick (own.nativeWindow());
-        EXPECT_TRUE (foreign.pumpUntilNudging ([&] { return own.keys > 0 && own.clicks > 0; }, 5000))
+        EXPECT_TRUE (pumpUntil ([&] { return own.keys > 0 && own.clicks > 0; }, 5000))
             << "keys " << own.keys << ", clicks " << own.clicks;
         std::cout << c.name << ": a key and a click handled "
                   << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - sent) << " ms after they were sent" << std::endl;

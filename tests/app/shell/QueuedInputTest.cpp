@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/QueuedInputDispatcher.h"
 #include "support/PumpMessages.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <iostream>
 
 namespace
 {
@@ -38,9 +39,9 @@ namespace
 
     /** Sends the window the key "a" through the X server, then waits for the server's
         answer to a request: the key comes back while the answer is awaited, so Xlib
-        reads it into its own queue and JUCE's handler never sees the connection ready.
-        This is what a timer that asks the server something (where the pointer is) does
-        while a key is on its way. The number of events left in Xlib's queue. */
+        reads it into its own queue and the connection has nothing left to read. This is
+        what a timer that asks the server something (where the pointer is) does while a
+        key is on its way. The number of events left in Xlib's queue. */
     int sendKeyIntoXlibsQueue (juce::Component& window)
     {
         auto* display = juce::XWindowSystem::getInstance()->getDisplay();
@@ -66,38 +67,22 @@ namespace
 }
 
 //==============================================================================
-TEST (QueuedInput, AKeyLeftInXlibsQueueIsHandledAtOnce)
+TEST (QueuedInput, KeysLeftInXlibsQueueAreHandledWithoutAnotherEvent)
 {
     KeyCounter window;
     ASSERT_TRUE (pumpUntil ([&] { return window.isShowing() && window.getPeer() != nullptr; }));
     window.grabKeyboardFocus();
     pumpMessages (100);
-
-    const int before = window.keys;
-    ASSERT_GE (sendKeyIntoXlibsQueue (window), 1);
-
-    // Nothing on the connection: the key waits until someone looks into the queue.
-    EXPECT_EQ (window.keys, before);
-    EXPECT_GE (QueuedInputDispatcher::dispatchQueued(), 1);
-    EXPECT_EQ (window.keys, before + 1);
-    EXPECT_EQ (QueuedInputDispatcher::dispatchQueued(), 0);
-}
-
-TEST (QueuedInput, WhileStartedTheMessageLoopHandsQueuedKeysOver)
-{
-    KeyCounter window;
-    ASSERT_TRUE (pumpUntil ([&] { return window.isShowing() && window.getPeer() != nullptr; }));
-    window.grabKeyboardFocus();
-    pumpMessages (100);
-
-    QueuedInputDispatcher::start();
 
     for (int i = 1; i <= 5; ++i)
     {
         const int before = window.keys;
         ASSERT_GE (sendKeyIntoXlibsQueue (window), 1);
-        EXPECT_TRUE (pumpUntil ([&] { return window.keys == before + 1; })) << "key " << i;
-    }
 
-    QueuedInputDispatcher::stop();
+        // nothing more comes in on the connection: the message loop alone hands the key over
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_TRUE (pumpUntil ([&] { return window.keys == before + 1; }, 5000)) << "key " << i;
+        std::cout << "key " << i << " handled in "
+                  << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - start) << " ms" << std::endl;
+    }
 }
