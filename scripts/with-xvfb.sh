@@ -9,8 +9,12 @@ fifo_dir=$(mktemp -d)
 trap 'rm -rf "$fifo_dir"' EXIT
 mkfifo "$fifo_dir/display"
 
+# The server repeats no key (-r): xdotool presses and releases each key in two requests,
+# and on a busy machine it can be held up between them for longer than the server's
+# repeat delay. The key would then repeat as if a writer held it down: Alt+F4 held under
+# openbox closes the window, then the question box that came up, as Cancel.
 # shellcheck disable=SC2086  # (the added arguments are split into words on purpose)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset ${SENNIC_XVFB_ARGS:-} 3>"$fifo_dir/display" 2>"$fifo_dir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -r ${SENNIC_XVFB_ARGS:-} 3>"$fifo_dir/display" 2>"$fifo_dir/xvfb.log" &
 xvfb_pid=$!
 
 display_number=""
