@@ -577,12 +577,20 @@ e2e_document_found() {
 # keys and clicks to the program in the order they were made, so a click after keys
 # meets the state those keys left; only what the program does on its own (a box, a
 # menu, the focus) is waited for.
-sennic_focus() {
+#
+# e2e_focus_window WINDOW: gives that window the keyboard focus, through the window
+# manager when one runs (e2e_wm_start).
+e2e_focus_window() {
     if [ -n "$E2E_WM_PID" ]; then
-        timeout 5 xdotool windowactivate --sync "$WINDOW" 2>/dev/null || xdotool windowfocus "$WINDOW" 2>/dev/null
+        timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null
     else
-        timeout 5 xdotool windowfocus --sync "$WINDOW" 2>/dev/null || xdotool windowfocus "$WINDOW" 2>/dev/null
+        timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null
     fi
+}
+
+# sennic_focus: the main window takes the keyboard focus.
+sennic_focus() {
+    e2e_focus_window "$WINDOW"
 }
 
 # sennic_key KEYS...: keys to the main window.
@@ -786,19 +794,9 @@ sennic_dialog_showing() {
     xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$DIALOG"
 }
 
-# sennic_dialog_focus: gives the window in $DIALOG the keyboard focus, through the window
-# manager when one runs (e2e_wm_start).
-sennic_dialog_focus() {
-    if [ -n "$E2E_WM_PID" ]; then
-        timeout 5 xdotool windowactivate --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG" 2>/dev/null
-    else
-        timeout 5 xdotool windowfocus --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG" 2>/dev/null
-    fi
-}
-
 # sennic_dialog_key KEYS...: keys to the window in $DIALOG.
 sennic_dialog_key() {
-    sennic_dialog_focus
+    e2e_focus_window "$DIALOG"
     xdotool key --delay 40 "$@"
 }
 
@@ -850,7 +848,7 @@ sennic_answer() {
 sennic_chooser_type() {
     local DLG_X DLG_Y DLG_WIDTH DLG_HEIGHT
     eval "$(xdotool getwindowgeometry --shell "$DIALOG" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/DLG_\1=/p')"
-    sennic_dialog_focus
+    e2e_focus_window "$DIALOG"
     xdotool mousemove $((DLG_X + DLG_WIDTH * 6 / 10)) $((DLG_Y + DLG_HEIGHT - 62)) click 1
     xdotool key ctrl+a
     xdotool type --delay 5 "$1"
