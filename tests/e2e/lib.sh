@@ -17,6 +17,7 @@
 #   sennic_quit [S]                  # Ctrl+Q ("command Exit") and the end; $SENNIC_STATUS holds the code
 #   sennic_stop; sennic_wait_exit [S]; e2e_finish
 #   e2e_bare_and_under_wm FUNCTION   # "FUNCTION bare" on the bare server, then "FUNCTION openbox"
+#   e2e_fresh_home NAME              # a home folder of its own for the next start
 #   e2e_owner_start MODE [OPTIONS]   # a faulty clipboard owner (tools/selection_owner.c); e2e_owner_stop
 #
 # Events: lines "<seconds> <pid> <event> [detail]" of the program started last ($E2E_PID).
@@ -78,6 +79,7 @@ E2E_PID=
 SENNIC_START_MARK=0
 E2E_REPORTS=0
 E2E_DOC_SEEN=
+E2E_HOME=
 
 #------------------------------------------------------------------------------
 # e2e_setup NAME SENNIC [ARTIFACT_DIR]
@@ -122,6 +124,7 @@ e2e_setup() {
 
     E2E_REAL_HOME=${HOME:-}
     export HOME=$(mktemp -d /tmp/sennic-e2e-home.XXXXXX)
+    E2E_HOME=$HOME
     unset XDG_CONFIG_HOME XDG_DOCUMENTS_DIR
     trap e2e_cleanup EXIT
 }
@@ -166,7 +169,14 @@ e2e_cleanup() {
     fi
     e2e_wm_stop
     e2e_owner_stop
-    [ -n "${HOME:-}" ] && [ "${HOME#/tmp/sennic-e2e-home.}" != "$HOME" ] && rm -rf "$HOME"
+    [ -n "${E2E_HOME:-}" ] && [ "${E2E_HOME#/tmp/sennic-e2e-home.}" != "$E2E_HOME" ] && rm -rf "$E2E_HOME"
+}
+
+# e2e_fresh_home NAME: a home folder of its own for the next start (NAME inside the
+# scenario's home, which e2e_cleanup removes with it).
+e2e_fresh_home() {
+    export HOME=$E2E_HOME/$1
+    mkdir -p "$HOME"
 }
 
 fail() {

@@ -27,8 +27,7 @@ rule_box_text() {
 
 part() {
     local mode=$1
-    export HOME=$BASE_HOME/$mode
-    mkdir -p "$HOME"
+    e2e_fresh_home "$mode"
     sennic_start_ready || return 1
 
     sennic_click_pane TextEditor1 24 48 216 136 || return 1
@@ -78,7 +77,5 @@ part() {
     sennic_stop
 }
 
-BASE_HOME=$HOME
-trap 'HOME=$BASE_HOME; e2e_cleanup' EXIT
 e2e_bare_and_under_wm part
 e2e_finish
