@@ -954,6 +954,21 @@ sys.stdout.write(base64.urlsafe_b64decode(payload + "=" * (-len(payload) % 4)).d
 PY
 }
 
+# sennic_write_stored FILE IDEA1 IDEA2 IDEA3: a stored document with those three ideas,
+# the rule "4 4 4 4" and an empty cut-up, as the program writes one.
+sennic_write_stored() {
+    python3 - "$SENNIC_PREFIX" "$@" <<'PY'
+import base64, sys
+from xml.sax.saxutils import quoteattr
+prefix, path, ideas = sys.argv[1], sys.argv[2], sys.argv[3:6]
+text = ('<?xml version="1.0" encoding="UTF-8"?>\n<sennic>\n'
+        + ''.join ('  <text id="%d" data=%s></text>\n' % (i + 1, quoteattr (idea, {'"': '&quot;'})) for i, idea in enumerate (ideas))
+        + '  <rule id="0" data="4 4 4 4"></rule>\n  <editor data=""></editor>\n</sennic>\n')
+payload = base64.urlsafe_b64encode (text.encode ('utf-8')).decode ('ascii').rstrip ('=')
+open (path, 'wb').write ((prefix + payload).encode ('ascii'))
+PY
+}
+
 # The preferences file the program writes at exit.
 sennic_prefs_file() {
     echo "$HOME/.config/Sennic/sennic.dat"
