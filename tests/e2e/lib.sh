@@ -45,6 +45,9 @@
 #   sennic_command KEYS NAME         # a command's key to the main window; waits for "command NAME"
 #   sennic_click_pane NAME X Y W H   # clicks a pane; waits until it has the keyboard focus
 #   sennic_copy_pane NAME X Y W H    # a pane's whole text, through the clipboard
+#   sennic_copy_focused              # the focused editor's whole text, through the clipboard
+#   e2e_clipboard_set TEXT           # xclip holds TEXT on the clipboard (waits until it answers)
+#   e2e_clipboard_hold FILE          # the same for a file's bytes, any size; e2e_clipboard_release
 #   sennic_click_design X Y W H [BUTTON]; sennic_click X Y [BUTTON]
 #   sennic_key KEYS...; sennic_type TEXT   # keys to the main window (X keeps them in order
 #                                          # with the clicks before and after them)
@@ -169,6 +172,7 @@ e2e_cleanup() {
     fi
     e2e_wm_stop
     e2e_owner_stop
+    e2e_clipboard_release
     [ -n "${E2E_HOME:-}" ] && [ "${E2E_HOME#/tmp/sennic-e2e-home.}" != "$E2E_HOME" ] && rm -rf "$E2E_HOME"
 }
 
@@ -664,12 +668,16 @@ sennic_click_pane() {
 # when the pane is).
 sennic_copy_pane() {
     sennic_click_pane "$@" || return 1
+    sennic_copy_focused
+}
+
+# sennic_copy_focused: the whole text of the editor that has the keyboard focus, through
+# the clipboard (Ctrl+A Ctrl+C); nothing, and false, when no copy came.
+sennic_copy_focused() {
     local marker="sennic-e2e-clipboard-$RANDOM$RANDOM"
     e2e_clipboard_set "$marker" || return 1
     xdotool key ctrl+a ctrl+c
-    if e2e_wait_until 10 e2e_clipboard_is_not "$marker"; then
-        sennic_clipboard
-    fi
+    e2e_wait_until 10 e2e_clipboard_is_not "$marker" && sennic_clipboard
 }
 
 # sennic_copy_opened_text FILE: starts the program on a text file (imported into the first
@@ -698,6 +706,41 @@ e2e_clipboard_has_owner() {
 e2e_clipboard_set() {
     printf '%s' "$1" | xclip -selection clipboard >/dev/null 2>&1
     e2e_wait_until 10 e2e_clipboard_is "$1" || { fail "xclip did not take the clipboard"; return 1; }
+}
+
+# e2e_clipboard_hold FILE: xclip holds the bytes of FILE on the clipboard, in the
+# foreground, until e2e_clipboard_release (or the scenario's end); true once the clipboard
+# answers with as many bytes and the same checksum (bounded: 60 s in all). A large text
+# takes seconds to read back: it is read only while some program owns the clipboard,
+# normally once.
+E2E_XCLIP_PID=
+e2e_clipboard_hold() {
+    local want
+    want=$(cksum <"$1")
+    e2e_clipboard_release
+    xclip -quiet -selection clipboard -i "$1" >/dev/null 2>&1 &
+    E2E_XCLIP_PID=$!
+    E2E_HOLD_UNTIL=$(( ${EPOCHREALTIME/[.,]/} + 60000000 ))
+    e2e_wait_until 60 e2e_clipboard_sum_is "$want" && return 0
+    fail "xclip did not take the clipboard with $1"
+    return 1
+}
+
+# e2e_clipboard_sum_is "CKSUM SIZE": the clipboard's text has that cksum (read within the
+# time e2e_clipboard_hold has left).
+e2e_clipboard_sum_is() {
+    local left=$(( (E2E_HOLD_UNTIL - ${EPOCHREALTIME/[.,]/}) / 1000000 + 1 ))
+    e2e_clipboard_has_owner &&
+        [ "$(timeout "$left" xclip -o -selection clipboard 2>/dev/null | cksum)" = "$1" ]
+}
+
+# e2e_clipboard_release: ends the xclip of e2e_clipboard_hold, if it runs.
+e2e_clipboard_release() {
+    if [ -n "$E2E_XCLIP_PID" ]; then
+        kill "$E2E_XCLIP_PID" 2>/dev/null
+        wait "$E2E_XCLIP_PID" 2>/dev/null
+        E2E_XCLIP_PID=
+    fi
 }
 
 e2e_clipboard_is() {
