@@ -20,23 +20,23 @@ e2e_clipboard_hold "$HOME/words.txt" || e2e_finish
 ulimit -v 1048576 || { fail "the address space cannot be capped here"; e2e_finish; }
 sennic_start_ready || e2e_finish
 
-sennic_click_pane rulecombobox 280 210 490 24 || e2e_finish
-xdotool key ctrl+v
-if sennic_expect_dialog "Paste not taken" 60; then
-    sennic_shot rule-box-refused
-    sennic_dialog_key Return
-    wait_window_gone "$DIALOG" 20 || fail "the box did not go"
-fi
-check "the program ended after the paste into the rule box" sennic_running
+# paste_refused WHERE PANE X Y W H: Ctrl+V in that pane brings "Paste not taken", which
+# Return closes, and the program stays up.
+paste_refused() {
+    local where=$1
+    shift
+    sennic_click_pane "$@" || e2e_finish
+    xdotool key ctrl+v
+    if sennic_expect_dialog "Paste not taken" 60; then
+        sennic_shot "${where// /-}-refused"
+        sennic_dialog_key Return
+        wait_window_gone "$DIALOG" 20 || fail "the box did not go"
+    fi
+    check "the program ended after the paste into the $where" sennic_running
+}
 
-sennic_click_pane LyricsTextEditor 448 24 352 176 || e2e_finish
-xdotool key ctrl+v
-if sennic_expect_dialog "Paste not taken" 60; then
-    sennic_shot cut-up-refused
-    sennic_dialog_key Return
-    wait_window_gone "$DIALOG" 20 || fail "the box did not go"
-fi
-check "the program ended after the paste into the cut-up pane" sennic_running
+paste_refused "rule box" rulecombobox 280 210 490 24
+paste_refused "cut-up pane" LyricsTextEditor 448 24 352 176
 e2e_clipboard_release
 
 sennic_click_pane rulecombobox 280 210 490 24 || e2e_finish
