@@ -47,7 +47,7 @@
 #   sennic_copy_pane NAME X Y W H    # a pane's whole text, through the clipboard
 #   sennic_copy_focused              # the focused editor's whole text, through the clipboard
 #   e2e_clipboard_set TEXT           # xclip holds TEXT on the clipboard (waits until it answers)
-#   e2e_clipboard_hold FILE          # the same for a file's bytes, any size; e2e_clipboard_release
+#   e2e_clipboard_hold FILE [TARGET] # the same for a file's bytes, any size; e2e_clipboard_release
 #   sennic_click_design X Y W H [BUTTON]; sennic_click X Y [BUTTON]
 #   sennic_key KEYS...; sennic_type TEXT   # keys to the main window (X keeps them in order
 #                                          # with the clicks before and after them)
@@ -708,17 +708,17 @@ e2e_clipboard_set() {
     e2e_wait_until 10 e2e_clipboard_is "$1" || { fail "xclip did not take the clipboard"; return 1; }
 }
 
-# e2e_clipboard_hold FILE: xclip holds the bytes of FILE on the clipboard, in the
-# foreground, until e2e_clipboard_release (or the scenario's end); true once the clipboard
-# answers with as many bytes and the same checksum (bounded: 60 s in all). A large text
-# takes seconds to read back: it is read only while some program owns the clipboard,
-# normally once.
+# e2e_clipboard_hold FILE [TARGET]: xclip holds the bytes of FILE on the clipboard (as
+# TARGET only, when given), in the foreground, until e2e_clipboard_release (or the
+# scenario's end); true once the clipboard answers with as many bytes and the same
+# checksum (bounded: 60 s in all). A large text takes seconds to read back: it is read
+# only while some program owns the clipboard, normally once.
 E2E_XCLIP_PID=
 e2e_clipboard_hold() {
     local want
     want=$(cksum <"$1")
     e2e_clipboard_release
-    xclip -quiet -selection clipboard -i "$1" >/dev/null 2>&1 &
+    xclip -quiet -selection clipboard ${2:+-t "$2"} -i "$1" >/dev/null 2>&1 &
     E2E_XCLIP_PID=$!
     E2E_HOLD_UNTIL=$(( ${EPOCHREALTIME/[.,]/} + 60000000 ))
     e2e_wait_until 60 e2e_clipboard_sum_is "$want" && return 0
