@@ -700,12 +700,14 @@ e2e_clipboard_has_owner() {
 }
 
 # e2e_clipboard_set TEXT: xclip takes the clipboard with TEXT; true once it answers with
-# it (bounded). xclip asks for the clipboard from a child that sends the request only when
+# it (30 s at most: with a load of 70 on 8 cores, 10 s were once too few). xclip asks for the clipboard from a child that sends the request only when
 # it first runs: on a loaded machine that came after a copy made meanwhile and took the
 # clipboard back from it.
 e2e_clipboard_set() {
     printf '%s' "$1" | xclip -selection clipboard >/dev/null 2>&1
-    e2e_wait_until 10 e2e_clipboard_is "$1" || { fail "xclip did not take the clipboard"; return 1; }
+    e2e_wait_until 30 e2e_clipboard_is "$1" && return 0
+    fail "xclip did not take the clipboard within 30 s (it answers '$(sennic_clipboard | head -c 80)')"
+    return 1
 }
 
 # e2e_clipboard_hold FILE [TARGET]: xclip holds the bytes of FILE on the clipboard (as
