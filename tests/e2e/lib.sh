@@ -554,10 +554,11 @@ sennic_quit() {
 # same colour) can stay on the screen for a moment after it, longer on a busy machine;
 # a box or menu may not have been painted over yet either. So the screen is looked at
 # again until it shows the frame (inside the main window, as wide as the window less its
-# borders and most of its height) twice in a row at the same place, for up to 15 s.
+# borders and most of its height) twice in a row at the same place, for up to 30 s (one
+# look took 2 to 4 s with a load of 65 on 8 cores: 15 s left room for a single retry).
 sennic_locate_document() {
     E2E_DOC_SEEN=
-    e2e_wait_until 15 e2e_document_found && return 0
+    e2e_wait_until 30 e2e_document_found && return 0
     fail "no document to be seen${E2E_DOC_SEEN:+ (last seen in #991B1E: $E2E_DOC_SEEN)}"
     e2e_report "no document to be seen"
     return 1
