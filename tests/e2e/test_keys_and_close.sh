@@ -116,8 +116,9 @@ startup_picture() {
         e2e_fresh_home "$mode-startup-$try"
         sennic_start
         sennic_wait_window 20 || return 1
+        # (the mark stays just past "splash shown": on a busy machine the picture's time may
+        # run out before the key goes, and its "splash gone timer" must still be seen)
         wait_event_since_start '^splash shown$' 20 || { fail "$mode: no start-up picture"; e2e_report "no start-up picture"; return 1; }
-        event_mark
         sennic_key ctrl+q
         expect_event '^splash gone' 20 "$mode: the start-up picture did not go after Ctrl+Q" || return 1
         gone=$E2E_EVENT
