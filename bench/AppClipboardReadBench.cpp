@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "LyricText.h"
+#include "support/LyricText.h"      // the tests' own: wholeCharactersOf
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -62,16 +63,7 @@ namespace
     /** Lyrics of exactly the given size or a few bytes less (never ending inside a character). */
     std::string lyricsOfSize (size_t bytes)
     {
-        auto text = makeLyricText (bytes);
-        text.resize (bytes);
-
-        while (! text.empty() && (static_cast<unsigned char> (text.back()) & 0xc0) == 0x80)
-            text.pop_back();
-
-        if (! text.empty() && static_cast<unsigned char> (text.back()) >= 0xc0)
-            text.pop_back();
-
-        return text;
+        return wholeCharactersOf (makeLyricText (bytes), bytes);
     }
 
     void BM_ReadClipboardFromXclip (benchmark::State& state)

@@ -17,6 +17,7 @@
 #   sennic_quit [S]                  # Ctrl+Q ("command Exit") and the end; $SENNIC_STATUS holds the code
 #   sennic_stop; sennic_wait_exit [S]; e2e_finish
 #   e2e_bare_and_under_wm FUNCTION   # "FUNCTION bare" on the bare server, then "FUNCTION openbox"
+#   e2e_fresh_home NAME              # a home folder of its own for the next start
 #   e2e_owner_start MODE [OPTIONS]   # a faulty clipboard owner (tools/selection_owner.c); e2e_owner_stop
 #
 # Events: lines "<seconds> <pid> <event> [detail]" of the program started last ($E2E_PID).
@@ -44,6 +45,9 @@
 #   sennic_command KEYS NAME         # a command's key to the main window; waits for "command NAME"
 #   sennic_click_pane NAME X Y W H   # clicks a pane; waits until it has the keyboard focus
 #   sennic_copy_pane NAME X Y W H    # a pane's whole text, through the clipboard
+#   sennic_copy_focused              # the focused editor's whole text, through the clipboard
+#   e2e_clipboard_set TEXT           # xclip holds TEXT on the clipboard (waits until it answers)
+#   e2e_clipboard_hold FILE [TARGET] # the same for a file's bytes, any size; e2e_clipboard_release
 #   sennic_click_design X Y W H [BUTTON]; sennic_click X Y [BUTTON]
 #   sennic_key KEYS...; sennic_type TEXT   # keys to the main window (X keeps them in order
 #                                          # with the clicks before and after them)
@@ -78,6 +82,7 @@ E2E_PID=
 SENNIC_START_MARK=0
 E2E_REPORTS=0
 E2E_DOC_SEEN=
+E2E_HOME=
 
 #------------------------------------------------------------------------------
 # e2e_setup NAME SENNIC [ARTIFACT_DIR]
@@ -122,6 +127,7 @@ e2e_setup() {
 
     E2E_REAL_HOME=${HOME:-}
     export HOME=$(mktemp -d /tmp/sennic-e2e-home.XXXXXX)
+    E2E_HOME=$HOME
     unset XDG_CONFIG_HOME XDG_DOCUMENTS_DIR
     trap e2e_cleanup EXIT
 }
@@ -166,7 +172,15 @@ e2e_cleanup() {
     fi
     e2e_wm_stop
     e2e_owner_stop
-    [ -n "${HOME:-}" ] && [ "${HOME#/tmp/sennic-e2e-home.}" != "$HOME" ] && rm -rf "$HOME"
+    e2e_clipboard_release
+    [ -n "${E2E_HOME:-}" ] && [ "${E2E_HOME#/tmp/sennic-e2e-home.}" != "$E2E_HOME" ] && rm -rf "$E2E_HOME"
+}
+
+# e2e_fresh_home NAME: a home folder of its own for the next start (NAME inside the
+# scenario's home, which e2e_cleanup removes with it).
+e2e_fresh_home() {
+    export HOME=$E2E_HOME/$1
+    mkdir -p "$HOME"
 }
 
 fail() {
@@ -540,10 +554,11 @@ sennic_quit() {
 # same colour) can stay on the screen for a moment after it, longer on a busy machine;
 # a box or menu may not have been painted over yet either. So the screen is looked at
 # again until it shows the frame (inside the main window, as wide as the window less its
-# borders and most of its height) twice in a row at the same place, for up to 15 s.
+# borders and most of its height) twice in a row at the same place, for up to 30 s (one
+# look took 2 to 4 s with a load of 65 on 8 cores: 15 s left room for a single retry).
 sennic_locate_document() {
     E2E_DOC_SEEN=
-    e2e_wait_until 15 e2e_document_found && return 0
+    e2e_wait_until 30 e2e_document_found && return 0
     fail "no document to be seen${E2E_DOC_SEEN:+ (last seen in #991B1E: $E2E_DOC_SEEN)}"
     e2e_report "no document to be seen"
     return 1
@@ -577,12 +592,20 @@ e2e_document_found() {
 # keys and clicks to the program in the order they were made, so a click after keys
 # meets the state those keys left; only what the program does on its own (a box, a
 # menu, the focus) is waited for.
-sennic_focus() {
+#
+# e2e_focus_window WINDOW: gives that window the keyboard focus, through the window
+# manager when one runs (e2e_wm_start).
+e2e_focus_window() {
     if [ -n "$E2E_WM_PID" ]; then
-        timeout 5 xdotool windowactivate --sync "$WINDOW" 2>/dev/null || xdotool windowfocus "$WINDOW" 2>/dev/null
+        timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null
     else
-        timeout 5 xdotool windowfocus --sync "$WINDOW" 2>/dev/null || xdotool windowfocus "$WINDOW" 2>/dev/null
+        timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null
     fi
+}
+
+# sennic_focus: the main window takes the keyboard focus.
+sennic_focus() {
+    e2e_focus_window "$WINDOW"
 }
 
 # sennic_key KEYS...: keys to the main window.
@@ -646,12 +669,16 @@ sennic_click_pane() {
 # when the pane is).
 sennic_copy_pane() {
     sennic_click_pane "$@" || return 1
+    sennic_copy_focused
+}
+
+# sennic_copy_focused: the whole text of the editor that has the keyboard focus, through
+# the clipboard (Ctrl+A Ctrl+C); nothing, and false, when no copy came.
+sennic_copy_focused() {
     local marker="sennic-e2e-clipboard-$RANDOM$RANDOM"
     e2e_clipboard_set "$marker" || return 1
     xdotool key ctrl+a ctrl+c
-    if e2e_wait_until 10 e2e_clipboard_is_not "$marker"; then
-        sennic_clipboard
-    fi
+    e2e_wait_until 10 e2e_clipboard_is_not "$marker" && sennic_clipboard
 }
 
 # sennic_copy_opened_text FILE: starts the program on a text file (imported into the first
@@ -674,12 +701,49 @@ e2e_clipboard_has_owner() {
 }
 
 # e2e_clipboard_set TEXT: xclip takes the clipboard with TEXT; true once it answers with
-# it (bounded). xclip asks for the clipboard from a child that sends the request only when
+# it (30 s at most: with a load of 70 on 8 cores, 10 s were once too few). xclip asks for the clipboard from a child that sends the request only when
 # it first runs: on a loaded machine that came after a copy made meanwhile and took the
 # clipboard back from it.
 e2e_clipboard_set() {
     printf '%s' "$1" | xclip -selection clipboard >/dev/null 2>&1
-    e2e_wait_until 10 e2e_clipboard_is "$1" || { fail "xclip did not take the clipboard"; return 1; }
+    e2e_wait_until 30 e2e_clipboard_is "$1" && return 0
+    fail "xclip did not take the clipboard within 30 s (it answers '$(sennic_clipboard | head -c 80)')"
+    return 1
+}
+
+# e2e_clipboard_hold FILE [TARGET]: xclip holds the bytes of FILE on the clipboard (as
+# TARGET only, when given), in the foreground, until e2e_clipboard_release (or the
+# scenario's end); true once the clipboard answers with as many bytes and the same
+# checksum (bounded: 60 s in all). A large text takes seconds to read back: it is read
+# only while some program owns the clipboard, normally once.
+E2E_XCLIP_PID=
+e2e_clipboard_hold() {
+    local want
+    want=$(cksum <"$1")
+    e2e_clipboard_release
+    xclip -quiet -selection clipboard ${2:+-t "$2"} -i "$1" >/dev/null 2>&1 &
+    E2E_XCLIP_PID=$!
+    E2E_HOLD_UNTIL=$(( ${EPOCHREALTIME/[.,]/} + 60000000 ))
+    e2e_wait_until 60 e2e_clipboard_sum_is "$want" && return 0
+    fail "xclip did not take the clipboard with $1"
+    return 1
+}
+
+# e2e_clipboard_sum_is "CKSUM SIZE": the clipboard's text has that cksum (read within the
+# time e2e_clipboard_hold has left).
+e2e_clipboard_sum_is() {
+    local left=$(( (E2E_HOLD_UNTIL - ${EPOCHREALTIME/[.,]/}) / 1000000 + 1 ))
+    e2e_clipboard_has_owner &&
+        [ "$(timeout "$left" xclip -o -selection clipboard 2>/dev/null | cksum)" = "$1" ]
+}
+
+# e2e_clipboard_release: ends the xclip of e2e_clipboard_hold, if it runs.
+e2e_clipboard_release() {
+    if [ -n "$E2E_XCLIP_PID" ]; then
+        kill "$E2E_XCLIP_PID" 2>/dev/null
+        wait "$E2E_XCLIP_PID" 2>/dev/null
+        E2E_XCLIP_PID=
+    fi
 }
 
 e2e_clipboard_is() {
@@ -786,19 +850,9 @@ sennic_dialog_showing() {
     xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$DIALOG"
 }
 
-# sennic_dialog_focus: gives the window in $DIALOG the keyboard focus, through the window
-# manager when one runs (e2e_wm_start).
-sennic_dialog_focus() {
-    if [ -n "$E2E_WM_PID" ]; then
-        timeout 5 xdotool windowactivate --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG" 2>/dev/null
-    else
-        timeout 5 xdotool windowfocus --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG" 2>/dev/null
-    fi
-}
-
 # sennic_dialog_key KEYS...: keys to the window in $DIALOG.
 sennic_dialog_key() {
-    sennic_dialog_focus
+    e2e_focus_window "$DIALOG"
     xdotool key --delay 40 "$@"
 }
 
@@ -850,7 +904,7 @@ sennic_answer() {
 sennic_chooser_type() {
     local DLG_X DLG_Y DLG_WIDTH DLG_HEIGHT
     eval "$(xdotool getwindowgeometry --shell "$DIALOG" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/DLG_\1=/p')"
-    sennic_dialog_focus
+    e2e_focus_window "$DIALOG"
     xdotool mousemove $((DLG_X + DLG_WIDTH * 6 / 10)) $((DLG_Y + DLG_HEIGHT - 62)) click 1
     xdotool key ctrl+a
     xdotool type --delay 5 "$1"
@@ -943,6 +997,21 @@ payload = data[len(prefix):].decode('ascii')
 if any(c not in "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_" for c in payload):
     sys.exit("payload is not one unpadded base64url line")
 sys.stdout.write(base64.urlsafe_b64decode(payload + "=" * (-len(payload) % 4)).decode('utf-8'))
+PY
+}
+
+# sennic_write_stored FILE IDEA1 IDEA2 IDEA3: a stored document with those three ideas,
+# the rule "4 4 4 4" and an empty cut-up, as the program writes one.
+sennic_write_stored() {
+    python3 - "$SENNIC_PREFIX" "$@" <<'PY'
+import base64, sys
+from xml.sax.saxutils import quoteattr
+prefix, path, ideas = sys.argv[1], sys.argv[2], sys.argv[3:6]
+text = ('<?xml version="1.0" encoding="UTF-8"?>\n<sennic>\n'
+        + ''.join ('  <text id="%d" data=%s></text>\n' % (i + 1, quoteattr (idea, {'"': '&quot;'})) for i, idea in enumerate (ideas))
+        + '  <rule id="0" data="4 4 4 4"></rule>\n  <editor data=""></editor>\n</sennic>\n')
+payload = base64.urlsafe_b64encode (text.encode ('utf-8')).decode ('ascii').rstrip ('=')
+open (path, 'wb').write ((prefix + payload).encode ('ascii'))
 PY
 }
 

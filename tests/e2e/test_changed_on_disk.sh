@@ -13,20 +13,6 @@ e2e_setup changed-on-disk "$@"
 QUESTION="File changed on disk"
 IDEA3="idea three"
 
-# write_stored FILE IDEA3: a stored document whose third idea is IDEA3.
-write_stored() {
-    python3 - "$1" "$SENNIC_PREFIX" "$2" <<'EOF'
-import base64, sys
-path, prefix, idea = sys.argv[1:4]
-text = ('<?xml version="1.0" encoding="UTF-8"?>\n<sennic>\n'
-        '  <text id="1" data="the river runs"></text>\n  <text id="2" data=""></text>\n'
-        '  <text id="3" data="%s"></text>\n'
-        '  <rule id="0" data="4 4 4 4"></rule>\n  <editor data=""></editor>\n</sennic>\n') % idea
-payload = base64.urlsafe_b64encode(text.encode('utf-8')).decode('ascii').rstrip('=')
-open(path, 'wb').write((prefix + payload).encode('ascii'))
-EOF
-}
-
 # third_idea FILE: the third idea stored in FILE.
 third_idea() {
     sennic_decode_stored "$1" | sed -n 's/^  <text id="3" data="\(.*\)"><\/text>$/\1/p'
@@ -65,7 +51,7 @@ round() {
     local name=$1 folder="$HOME/$1 songs"
     local song="$folder/song.sennic" other="$folder/other.sennic" kept="$ARTIFACTS/$1-song-with-BBB.sennic"
     mkdir -p "$folder"
-    write_stored "$song" "$IDEA3"
+    sennic_write_stored "$song" "the river runs" "" "$IDEA3"
 
     sennic_start_ready || return 1
 
@@ -105,7 +91,7 @@ round() {
     check "$name: $other does not hold the first document" has_idea "$other" "$IDEA3 AAA"
 
     # Another program rewrites that file; O writes over it.
-    write_stored "$other" "written by another program"
+    sennic_write_stored "$other" "the river runs" "" "written by another program"
     cp "$other" "$ARTIFACTS/$name-other-rewritten.sennic"
     type_into_idea3 " CCC" || return 1
     save_asks || return 1

@@ -54,8 +54,7 @@ pane_text() {
 
 part() {
     local mode=$1 what letter=B typed=""
-    export HOME=$BASE_HOME/$mode
-    mkdir -p "$HOME"
+    e2e_fresh_home "$mode"
     sennic_start_ready || return 1
 
     for what in about export open save-as close; do
@@ -83,7 +82,5 @@ part() {
     sennic_stop
 }
 
-BASE_HOME=$HOME
-trap 'HOME=$BASE_HOME; e2e_cleanup' EXIT
 e2e_bare_and_under_wm part
 e2e_finish

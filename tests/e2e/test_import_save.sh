@@ -10,19 +10,6 @@ set -u
 source "$(dirname "$0")/lib.sh"
 e2e_setup import-save "$@"
 
-# write_stored FILE IDEA: a stored document holding one idea.
-write_stored() {
-    python3 - "$1" "$SENNIC_PREFIX" "$2" <<'EOF'
-import base64, sys
-path, prefix, idea = sys.argv[1:4]
-text = ('<?xml version="1.0" encoding="UTF-8"?>\n<sennic>\n'
-        '  <text id="1" data="%s"></text>\n  <text id="2" data=""></text>\n  <text id="3" data=""></text>\n'
-        '  <rule id="0" data="4 4 4 4"></rule>\n  <editor data=""></editor>\n</sennic>\n') % idea
-payload = base64.urlsafe_b64encode(text.encode('utf-8')).decode('ascii').rstrip('=')
-open(path, 'wb').write((prefix + payload).encode('ascii'))
-EOF
-}
-
 # dismiss TITLE: Escape to the box or chooser with that title until it goes.
 dismiss() {
     sennic_answer "$1" Escape
@@ -50,7 +37,7 @@ round() {
     local name=$1 folder="$HOME/$1 songs"
     local song="$folder/notes.sennic" notes="$folder/notes.txt" kept="$ARTIFACTS/$1-notes.sennic"
     mkdir -p "$folder"
-    write_stored "$song" "a saved song of mine"
+    sennic_write_stored "$song" "a saved song of mine" "" ""
     printf 'first verse line\nsecond line\n\nnext verse\n' >"$notes"
     cp "$song" "$kept"
 

@@ -16,20 +16,11 @@ source "$(dirname "$0")/lib.sh"
 e2e_setup keys_and_close "$@"
 
 IDEA="the rain falls softly on the silver sea"
-BASE_HOME=$HOME
-trap 'HOME=$BASE_HOME; e2e_cleanup' EXIT
-
 #------------------------------------------------------------------------------
-# fresh_home NAME: a home folder of its own for the next start.
-fresh_home() {
-    export HOME=$BASE_HOME/$1
-    mkdir -p "$HOME"
-}
-
 # start_with_idea NAME TEXT: the program with a home folder of its own, TEXT typed into
 # the first idea of its document.
 start_with_idea() {
-    fresh_home "$1"
+    e2e_fresh_home "$1"
     sennic_start_ready || return 1
     sennic_click_pane TextEditor1 24 48 216 136 || return 1
     sennic_type "$2"
@@ -122,11 +113,12 @@ pane_shows_typed() {
 startup_picture() {
     local mode=$1 try gone
     for try in 1 2 3; do
-        fresh_home "$mode-startup-$try"
+        e2e_fresh_home "$mode-startup-$try"
         sennic_start
         sennic_wait_window 20 || return 1
+        # (the mark stays just past "splash shown": on a busy machine the picture's time may
+        # run out before the key goes, and its "splash gone timer" must still be seen)
         wait_event_since_start '^splash shown$' 20 || { fail "$mode: no start-up picture"; e2e_report "no start-up picture"; return 1; }
-        event_mark
         sennic_key ctrl+q
         expect_event '^splash gone' 20 "$mode: the start-up picture did not go after Ctrl+Q" || return 1
         gone=$E2E_EVENT
@@ -220,7 +212,7 @@ about_box_then_close() {
 # Two "Untitled" documents, each asked about in front: Yes saves the first, No quits.
 two_untitled() {
     local mode=$1 how=$2 target text
-    fresh_home "$mode-two"
+    e2e_fresh_home "$mode-two"
     sennic_start_ready || return 1
     idea_pane_shot "$mode-pane-empty"
     sennic_click_pane TextEditor1 24 48 216 136 || return 1
@@ -297,5 +289,4 @@ all_parts() {
 
 e2e_bare_and_under_wm all_parts
 
-HOME=$BASE_HOME
 e2e_finish

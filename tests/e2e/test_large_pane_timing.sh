@@ -16,26 +16,22 @@ marker=qzxvwqzxvwqzxvwqzxvw
 e2e_make_lyrics "$HOME/collection.txt" "$text_kb" 7
 
 # time_keys: types the marker, selects what was typed (Shift+Home) and copies it; the
-# copy reaches the clipboard only after every key before it has been handled. Prints
-# the milliseconds per key.
+# copy reaches the clipboard only after every key before it has been handled. Leaves
+# the milliseconds per key in $KEY_MS (0 when the keys did not all arrive).
 time_keys() {
-    echo -n "none" | xclip -selection clipboard
     local start end
+    KEY_MS=0
+    e2e_clipboard_set "none" || return 1
     start=$(date +%s%N)
     xdotool type --delay 0 "$marker"
     xdotool key --delay 0 shift+Home ctrl+c
-    e2e_wait_until 60 clipboard_is "$marker"
+    e2e_wait_until 60 e2e_clipboard_is "$marker"
     end=$(date +%s%N)
     if [ "$(sennic_clipboard)" != "$marker" ]; then
         fail "the typed keys did not all arrive (clipboard: '$(sennic_clipboard | head -c 80)')"
-        echo 0
-        return
+        return 1
     fi
-    echo $(( (end - start) / 1000000 / ${#marker} ))
-}
-
-clipboard_is() {
-    [ "$(sennic_clipboard)" = "$1" ]
+    KEY_MS=$(( (end - start) / 1000000 / ${#marker} ))
 }
 
 sennic_start "$HOME/collection.txt"
@@ -46,13 +42,16 @@ sennic_locate_document || e2e_finish
 
 # An empty pane first: what xdotool, X and a small editor cost.
 sennic_click_pane TextEditor2 24 192 216 136 || e2e_finish
-empty_ms=$(time_keys)
+time_keys
+empty_ms=$KEY_MS
 
 sennic_click_pane TextEditor1 24 48 216 136 || e2e_finish
 xdotool key ctrl+End
-end_ms=$(time_keys)
+time_keys
+end_ms=$KEY_MS
 xdotool key ctrl+Home
-start_ms=$(time_keys)
+time_keys
+start_ms=$KEY_MS
 sennic_shot large-pane
 
 echo "large-pane-timing: per key: empty pane ${empty_ms} ms, ${text_kb} KB pane at its end ${end_ms} ms, at its start ${start_ms} ms"

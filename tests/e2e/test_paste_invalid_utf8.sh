@@ -9,21 +9,6 @@ set -u
 source "$(dirname "$0")/lib.sh"
 e2e_setup paste-invalid-utf8 "$@"
 
-XCLIP_PID=
-trap 'xclip_release; e2e_cleanup' EXIT
-
-xclip_release() {
-    if [ -n "$XCLIP_PID" ]; then
-        kill "$XCLIP_PID" 2>/dev/null
-        wait "$XCLIP_PID" 2>/dev/null
-        XCLIP_PID=
-    fi
-}
-
-xclip_owns() {
-    timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -q UTF8_STRING
-}
-
 clipboard_is() {
     [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null | od -An -tx1 | tr -d ' \n')" = "$1" ]
 }
@@ -48,12 +33,10 @@ sennic_start_ready || e2e_finish
 
 # Latin-1 bytes offered as UTF-8
 printf 'caf\xe9 au lait, na\xefve fianc\xe9e' >"$HOME/latin1.txt"
-xclip -quiet -selection clipboard -t UTF8_STRING -i "$HOME/latin1.txt" >/dev/null 2>&1 &
-XCLIP_PID=$!
-e2e_wait_until 20 xclip_owns || fail "xclip did not take the clipboard"
+e2e_clipboard_hold "$HOME/latin1.txt" UTF8_STRING
 paste_and_copy_back TextEditor1 24 48 216 136 $'caf\xc3\xa9 au lait, na\xc3\xafve fianc\xc3\xa9e'
 sennic_shot latin1-pasted
-xclip_release
+e2e_clipboard_release
 
 # A lead byte cut off at the end
 e2e_owner_start data --data 616263f0

@@ -8,27 +8,6 @@ set -u
 source "$(dirname "$0")/lib.sh"
 e2e_setup paste-limits "$@"
 
-XCLIP_PID=
-
-xclip_owns() {
-    timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -q UTF8_STRING
-}
-
-xclip_release() {
-    if [ -n "$XCLIP_PID" ]; then
-        kill "$XCLIP_PID" 2>/dev/null
-        wait "$XCLIP_PID" 2>/dev/null
-        XCLIP_PID=
-    fi
-}
-
-sennic_copy_rule() {
-    local marker="sennic-e2e-rule-$RANDOM"
-    printf '%s' "$marker" | xclip -selection clipboard >/dev/null 2>&1
-    xdotool key ctrl+a ctrl+c
-    e2e_wait_until 10 e2e_clipboard_is_not "$marker" && sennic_clipboard
-}
-
 python3 - "$HOME/words.txt" <<'PY'
 import sys
 words = "rain falls on the town tonight and I remember how we danced ".encode()
@@ -36,34 +15,32 @@ open (sys.argv[1], "wb").write (words * (15 * 1024 * 1024 // len (words)))
 PY
 
 # (xclip starts before the cap, which is the program's)
-xclip -quiet -selection clipboard -i "$HOME/words.txt" >/dev/null 2>&1 &
-XCLIP_PID=$!
-e2e_wait_until 20 xclip_owns || { fail "xclip did not take the clipboard"; e2e_finish; }
+e2e_clipboard_hold "$HOME/words.txt" || e2e_finish
 
 ulimit -v 1048576 || { fail "the address space cannot be capped here"; e2e_finish; }
 sennic_start_ready || e2e_finish
 
-sennic_click_pane rulecombobox 280 210 490 24 || e2e_finish
-xdotool key ctrl+v
-if sennic_expect_dialog "Paste not taken" 60; then
-    sennic_shot rule-box-refused
-    sennic_dialog_key Return
-    wait_window_gone "$DIALOG" 20 || fail "the box did not go"
-fi
-check "the program ended after the paste into the rule box" sennic_running
+# paste_refused WHERE PANE X Y W H: Ctrl+V in that pane brings "Paste not taken", which
+# Return closes, and the program stays up.
+paste_refused() {
+    local where=$1
+    shift
+    sennic_click_pane "$@" || e2e_finish
+    xdotool key ctrl+v
+    if sennic_expect_dialog "Paste not taken" 60; then
+        sennic_shot "${where// /-}-refused"
+        sennic_dialog_key Return
+        wait_window_gone "$DIALOG" 20 || fail "the box did not go"
+    fi
+    check "the program ended after the paste into the $where" sennic_running
+}
 
-sennic_click_pane LyricsTextEditor 448 24 352 176 || e2e_finish
-xdotool key ctrl+v
-if sennic_expect_dialog "Paste not taken" 60; then
-    sennic_shot cut-up-refused
-    sennic_dialog_key Return
-    wait_window_gone "$DIALOG" 20 || fail "the box did not go"
-fi
-check "the program ended after the paste into the cut-up pane" sennic_running
-xclip_release
+paste_refused "rule box" rulecombobox 280 210 490 24
+paste_refused "cut-up pane" LyricsTextEditor 448 24 352 176
+e2e_clipboard_release
 
 sennic_click_pane rulecombobox 280 210 490 24 || e2e_finish
-rule=$(sennic_copy_rule)
+rule=$(sennic_copy_focused)
 [ "$rule" = "4 4 4 4" ] || fail "the rule box holds '$(printf '%s' "$rule" | head -c 80)' instead of its rule"
 
 sennic_quit 20

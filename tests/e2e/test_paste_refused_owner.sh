@@ -16,21 +16,6 @@ e2e_setup paste-refused-owner "$@"
 
 SIZE=$((20 * 1024 * 1024))
 IDEA="the words already here"
-XCLIP_PID=
-
-xclip_release() {
-    if [ -n "$XCLIP_PID" ]; then
-        kill "$XCLIP_PID" 2>/dev/null
-        wait "$XCLIP_PID" 2>/dev/null
-        XCLIP_PID=
-    fi
-}
-
-trap 'xclip_release; e2e_cleanup' EXIT
-
-xclip_owns() {
-    timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -q UTF8_STRING
-}
 
 click_rule_box()  { sennic_click_pane rulecombobox 280 210 490 24; }
 click_idea()      { sennic_click_pane TextEditor1 24 48 216 136; }
@@ -55,7 +40,7 @@ refused_paste() {
 # from it within 20 s.
 owner_answers() {
     local start=$EPOCHREALTIME got
-    e2e_wait_until 30 xclip_owns || { fail "$1: xclip answers no one after the refused paste"; return 1; }
+    e2e_wait_until 30 e2e_clipboard_has_owner || { fail "$1: xclip answers no one after the refused paste"; return 1; }
     got=$(timeout 20 xclip -o -selection clipboard | wc -c)
     echo "paste-refused-owner: $1: xclip -o got $got bytes in $(e2e_seconds_since "$start") s"
     [ "$got" -eq "$SIZE" ] || fail "$1: xclip -o got $got bytes of $SIZE from the owner"
@@ -67,9 +52,7 @@ sennic_start_ready || e2e_finish
 click_idea || e2e_finish
 sennic_type "$IDEA"
 
-xclip -quiet -selection clipboard -i "$HOME/rule.txt" >/dev/null 2>&1 &
-XCLIP_PID=$!
-e2e_wait_until 20 xclip_owns || { fail "xclip did not take the clipboard"; e2e_finish; }
+e2e_clipboard_hold "$HOME/rule.txt" || e2e_finish
 
 click_rule_box || e2e_finish
 refused_paste "20 MB into the rule box" "rule box"
@@ -78,7 +61,7 @@ owner_answers "after the rule box"
 click_idea || e2e_finish
 refused_paste "20 MB into an idea pane" TextEditor1
 owner_answers "after the idea pane"
-xclip_release
+e2e_clipboard_release
 
 e2e_owner_start drip --chunk 16 --interval 0 || e2e_finish
 click_rule_box || e2e_finish

@@ -17,18 +17,9 @@ shape() {
     printf '%s\n' "$1" | awk 'NF { printf "%s%d", (n++ ? " " : ""), NF }'
 }
 
-# rule_box_text: the rule box's text, through the clipboard (the focus is in its editor).
-rule_box_text() {
-    local marker="sennic-e2e-rule-$RANDOM$RANDOM"
-    printf '%s' "$marker" | xclip -selection clipboard
-    xdotool key ctrl+a ctrl+c
-    e2e_wait_until 10 e2e_clipboard_is_not "$marker" && sennic_clipboard
-}
-
 part() {
     local mode=$1
-    export HOME=$BASE_HOME/$mode
-    mkdir -p "$HOME"
+    e2e_fresh_home "$mode"
     sennic_start_ready || return 1
 
     sennic_click_pane TextEditor1 24 48 216 136 || return 1
@@ -44,11 +35,10 @@ part() {
     sennic_click_pane LyricsTextEditor $CUTUP || return 1
     xdotool key ctrl+End
     sennic_type " again"
-    local edited_shape marker="sennic-e2e-pane-$RANDOM$RANDOM"
-    printf '%s' "$marker" | xclip -selection clipboard
-    xdotool key ctrl+a ctrl+c ctrl+End
-    e2e_wait_until 10 e2e_clipboard_is_not "$marker" || { fail "$mode: the edited cut-up could not be copied"; return 1; }
-    edited_shape=$(shape "$(sennic_clipboard)")
+    local edited edited_shape
+    edited=$(sennic_copy_focused) || { fail "$mode: the edited cut-up could not be copied"; return 1; }
+    xdotool key ctrl+End
+    edited_shape=$(shape "$edited")
     check "$mode: the added word left the cut-up's shape as it was" [ "$edited_shape" != "$(shape "$made")" ]
 
     # One click into the rule box: the pane is read back (its shape is the rule shown)...
@@ -69,7 +59,7 @@ part() {
 
     local box pane
     sennic_click_pane rulecombobox $RULE_BOX
-    box=$(rule_box_text)
+    box=$(sennic_copy_focused)
     check "$mode: the rule box shows '$box', not the typed '2 2 2 2'" [ "$box" = "2 2 2 2" ]
     check "$mode: a rule other than the typed one came after it" \
         [ "$(last_event '^rule ')" = "rule 2 2 2 2" ]
@@ -78,7 +68,5 @@ part() {
     sennic_stop
 }
 
-BASE_HOME=$HOME
-trap 'HOME=$BASE_HOME; e2e_cleanup' EXIT
 e2e_bare_and_under_wm part
 e2e_finish

@@ -21,13 +21,7 @@ sennic_click_pane rulecombobox 280 210 490 24 || e2e_finish
 xdotool key ctrl+a
 sennic_type "2 2"
 rule_typed() {
-    [ "$(sennic_copy_rule)" = "2 2" ]
-}
-sennic_copy_rule() {
-    local marker="sennic-e2e-rule-$RANDOM"
-    printf '%s' "$marker" | xclip -selection clipboard
-    xdotool key ctrl+a ctrl+c
-    e2e_wait_until 10 e2e_clipboard_is_not "$marker" && sennic_clipboard
+    [ "$(sennic_copy_focused)" = "2 2" ]
 }
 check "the rule box does not hold the typed '2 2'" rule_typed
 check "the typed rule was taken before Create" eval '! seen_event "^rule 2 2$"'

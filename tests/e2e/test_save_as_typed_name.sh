@@ -39,8 +39,7 @@ save_as_typed() {
 
 part() {
     local mode=$1 round
-    export HOME=$BASE_HOME/$mode
-    mkdir -p "$HOME"
+    e2e_fresh_home "$mode"
     sennic_start_ready || return 1
     sennic_click_pane TextEditor2 24 192 216 136 || return 1
     sennic_type "a song to keep"
@@ -51,7 +50,5 @@ part() {
     sennic_stop
 }
 
-BASE_HOME=$HOME
-trap 'HOME=$BASE_HOME; e2e_cleanup' EXIT
 e2e_bare_and_under_wm part
 e2e_finish

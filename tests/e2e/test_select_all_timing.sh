@@ -63,7 +63,7 @@ for kb in $sizes_kb; do
     busy_ms=$(busy_ms_after "$start")
 
     # (the import drops the blank lines between verses: words are compared)
-    echo -n "none" | xclip -selection clipboard
+    e2e_clipboard_set "none"
     xdotool key ctrl+c
     e2e_wait_until 60 copied_words_are "$expected_words"
     copied=$(sennic_clipboard | wc -w)

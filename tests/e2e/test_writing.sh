@@ -60,7 +60,7 @@ check "cut-up words" from_ideas "$cutup"
 event_mark
 sennic_click_design 456 291 56 24
 expect_event '^section added ' 10 "Add made no section"
-echo -n "something else" | xclip -selection clipboard
+e2e_clipboard_set "something else"
 sennic_menu 0
 sennic_menu_keys Down Down Down Down Down Down Return
 expect_event '^command Export\.\.\.$' 10 "the sixth item of File was not Export..."

@@ -138,15 +138,25 @@ namespace
         { "save a document", juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles, "*.sennic;*.txt" },
         { "load an idea",    juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles, "*.txt" },
     };
+
+    /** Each test browses a folder of its own, filled with those names (a test whose
+        folder could not be made or filled does not run). */
+    class FileChooserNames  : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_FALSE (folder.path.empty());
+            fill (folder);
+        }
+
+        NamesFolder folder;
+    };
 }
 
 //==============================================================================
-TEST (FileChooserNames, TheBrowserListsTheUtf8NamesOnly)
+TEST_F (FileChooserNames, TheBrowserListsTheUtf8NamesOnly)
 {
-    NamesFolder folder;
-    ASSERT_FALSE (folder.path.empty());
-    fill (folder);
-
     for (auto& c : chooserCases)
     {
         SCOPED_TRACE (c.what);
@@ -212,15 +222,11 @@ namespace
     };
 }
 
-TEST (FileChooserNames, TheProgramsChooserListsTheUtf8NamesOnly)
+TEST_F (FileChooserNames, TheProgramsChooserListsTheUtf8NamesOnly)
 {
     // JUCE's own chooser, whatever desktop choosers the machine has
     WithoutDesktopChoosers withoutDesktopChoosers;
     ASSERT_FALSE (juce::FileChooser::isPlatformDialogAvailable()) << "JUCE still finds zenity or kdialog";
-
-    NamesFolder folder;
-    ASSERT_FALSE (folder.path.empty());
-    fill (folder);
 
     for (auto& c : chooserCases)
     {
