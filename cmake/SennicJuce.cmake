@@ -39,12 +39,12 @@ target_include_directories (sennic_juce
 
 set_target_properties (sennic_juce PROPERTIES POSITION_INDEPENDENT_CODE TRUE)
 
-# juce_core, and the application's juce_gui_basics, are compiled from patched copies
+# juce_core, and the application's juce_events and juce_gui_basics, are compiled from patched copies
 # (see the file).
 include (${CMAKE_CURRENT_LIST_DIR}/SennicJucePatches.cmake)
 
 if (SENNIC_BUILD_APP)
-    sennic_patch_juce_modules (juce_core juce_gui_basics)
+    sennic_patch_juce_modules (juce_core juce_events juce_gui_basics)
 
     # The X11 clipboard's copy reads the bytes of another program's text and hands them
     # over as runtime/ClipboardBytes.h says, which it shares with the program; the runtime

@@ -146,7 +146,7 @@ start_with_hanging_check() {
     sennic_wait_window 20 || return 1
     e2e_wait_until 10 test -s "$net/requests"
     if wait_event_since_start '^splash shown$' 20; then
-        event_mark
+        # (looked for from "splash shown": its time may have run out before the click)
         sennic_click $((WIN_W / 2)) $((WIN_H / 2))
         expect_event '^splash gone' 20 "$name: the second start's picture did not go"
     fi
