@@ -11,6 +11,8 @@
 #include "shell/sennic_MultiDocumentPanel.h"
 #include "shell/sennic_Window.h"
 
+#include <algorithm>
+
 int ContentComp::resizeCount = 0;
 
 namespace
@@ -53,14 +55,32 @@ void ContentComp::resized()
         owner->setResizeLimits (owner->getWidth() / 2, (owner->getHeight() * 2) / 3, 0x3fffffff, 0x3fffffff);
     }
 
+    const juce::Point<int> windowSize (owner->getWidth(), owner->getHeight());
+
     if (auto* splash = owner->splash)
     {
-        if ((splash->getWidth() != owner->getWidth() || splash->getHeight() != owner->getHeight())
+        if ((splash->getWidth() != windowSize.x || splash->getHeight() != windowSize.y)
               && resizeCount > 2)
         {
-            owner->splash = nullptr;
-            delete splash;
+            // A window manager that answers late tells the window the sizes it had while it
+            // was built and placed (JUCE's first 128 x 128, then the start size) after the
+            // start-up picture came. That is no resize by the writer: the picture covers the
+            // content again instead of going.
+            if (startUpSplashUp && std::find (startUpSizes.begin(), startUpSizes.end(), windowSize) != startUpSizes.end())
+            {
+                splash->setBounds (getLocalBounds());
+            }
+            else
+            {
+                owner->splash = nullptr;
+                delete splash;
+            }
         }
+    }
+    else if (! sennic_Window::splashShown
+               && std::find (startUpSizes.begin(), startUpSizes.end(), windowSize) == startUpSizes.end())
+    {
+        startUpSizes.push_back (windowSize);
     }
 }
 
@@ -103,6 +123,7 @@ void ContentComp::showSplashScreen (int minimumTimeMs)
 
     auto* splash = new DvSplashScreen_Sennic (this, owner);
     owner->splash = splash;
+    startUpSplashUp = minimumTimeMs == startSplashMs;
 
     // Where memory is too short for the picture, the splash shows without it.
     auto background = getBuiltInPicture (BinaryData::splash_background_png, BinaryData::splash_background_pngSize);

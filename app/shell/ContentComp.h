@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 class sennic_Window;
 class sennic_MultiDocumentPanel;
 class sennicComponent;
@@ -52,7 +54,8 @@ public:
     ~ContentComp() override;
 
     //==============================================================================
-    /** Gives the panel the whole area, sets the window's minimum size once and removes a splash on resizes. */
+    /** Gives the panel the whole area, sets the window's minimum size once and removes a splash on
+        resizes (not on a window manager's late word of the sizes the window had at start). */
     void resized() override;
 
     /** Adds a new empty "Untitled" document to the panel. */
@@ -88,6 +91,12 @@ public:
 private:
     /** Posts a File command to the main window. */
     void postFileCommand (int code, juce::Component* document);
+
+    /** The window's sizes before the start-up picture came, while it was built and placed. */
+    std::vector<juce::Point<int>> startUpSizes;
+
+    /** True while the splash shown is the start-up picture (not About). */
+    bool startUpSplashUp = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentComp)
 };

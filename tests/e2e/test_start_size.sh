@@ -4,7 +4,8 @@
 # the manager maps the window, tells it the size it has and grants the new size only once
 # the window has been drawn, as openbox does on a busy machine. Each start must end with
 # the window at 835 x 585, centred, its document laid out in it, and the minimum size
-# 417 x 390 (the corner dragged far up and left stops there).
+# 417 x 390 (the corner dragged far up and left stops there). The start-up picture stays its
+# three seconds: the manager's late word of the window's sizes is no resize by the writer.
 # Usage: test_start_size.sh <path-to-sennic> <artifact-dir>   (DISPLAY must be set)
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -34,6 +35,8 @@ for round in 1 2 3; do
     sennic_wait_window 20 || break
     e2e_wait_until 20 window_has_its_size
     sennic_wait_splash_gone 25
+    check "start $round: the start-up picture went by '${E2E_EVENT#splash gone }', not by its time" \
+        [ "$E2E_EVENT" = "splash gone timer" ]
     sennic_geometry
     check "start $round: the window is $WIN_W x $WIN_H, not 835 x 585" window_has_its_size
     check "start $round: the window at $WIN_X,$WIN_Y is not centred" \

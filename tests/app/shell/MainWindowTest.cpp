@@ -778,6 +778,25 @@ TEST_F (StartUpSplash, ShowsOnceAfterStartForThreeSeconds)
     EXPECT_EQ (window->splash, nullptr);
 }
 
+TEST_F (StartUpSplash, AWindowManagerThatAnswersLateLeavesThePictureUp)
+{
+    ASSERT_NE (window->splash, nullptr);
+    const auto* picture = window->splash;
+
+    // The manager tells the window the size it had when it was first shown, then grants
+    // the start size: the picture stays, over the whole content each time.
+    for (auto size : { juce::Point<int> (128, 128), juce::Point<int> (835, 585) })
+    {
+        window->setSize (size.x, size.y);
+        ASSERT_EQ (window->splash, picture) << size.toString();
+        EXPECT_EQ (window->splash->getBounds(), content().getLocalBounds()) << size.toString();
+    }
+
+    // A size the window never had is the writer's resize: the picture goes.
+    window->setSize (900, 600);
+    EXPECT_EQ (window->splash, nullptr);
+}
+
 TEST_F (StartUpSplash, TheFirstKeyOnlyDismissesThePicture)
 {
     ASSERT_NE (window->splash, nullptr);
