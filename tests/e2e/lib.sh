@@ -701,9 +701,9 @@ e2e_clipboard_has_owner() {
 }
 
 # e2e_clipboard_set TEXT: xclip takes the clipboard with TEXT; true once it answers with
-# it (30 s at most: with a load of 70 on 8 cores, 10 s were once too few). xclip asks for the clipboard from a child that sends the request only when
-# it first runs: on a loaded machine that came after a copy made meanwhile and took the
-# clipboard back from it.
+# it (30 s at most: with a load of 70 on 8 cores, 10 s were once too few). xclip asks for
+# the clipboard from a child that sends the request only when it first runs: on a loaded
+# machine that came after a copy made meanwhile and took the clipboard back from it.
 e2e_clipboard_set() {
     printf '%s' "$1" | xclip -selection clipboard >/dev/null 2>&1
     e2e_wait_until 30 e2e_clipboard_is "$1" && return 0

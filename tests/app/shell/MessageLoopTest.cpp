@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "support/HangGuard.h"
 #include "support/PumpMessages.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <fcntl.h>
-#include <mutex>
-#include <thread>
+#include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace
@@ -45,64 +44,18 @@ namespace
             ::close (ends[1]);
         }
 
-        /** Makes the read end ready (callable from any thread). */
+        /** Makes the read end ready. */
         void poke() const
         {
             const char byte = 'x';
             [[maybe_unused]] const auto written = ::write (ends[1], &byte, 1);
         }
 
-        std::atomic<int> calls { 0 }, bytesRead { 0 };
+        int calls = 0, bytesRead = 0;
 
     private:
         std::array<int, 2> ends {};
         std::function<void()> whenRead;
-    };
-
-    //==============================================================================
-    /** Pokes a pipe when the message loop has not ended within a limit far beyond what
-        it needs, so that a loop that sleeps when it should end wakes up and the test
-        can say so instead of hanging. */
-    class LoopWaker
-    {
-    public:
-        LoopWaker (const WatchedPipe& pipeToPoke, std::chrono::seconds limit)
-            : watcher ([this, &pipeToPoke, limit]
-              {
-                  std::unique_lock<std::mutex> l (lock);
-
-                  if (! done.wait_for (l, limit, [this] { return ended; }))
-                  {
-                      hadToWake = true;
-                      pipeToPoke.poke();
-                  }
-              })
-        {
-        }
-
-        ~LoopWaker()
-        {
-            loopEnded();
-            watcher.join();
-        }
-
-        void loopEnded()
-        {
-            {
-                std::lock_guard<std::mutex> l (lock);
-                ended = true;
-            }
-
-            done.notify_all();
-        }
-
-        std::atomic<bool> hadToWake { false };
-
-    private:
-        std::mutex lock;
-        std::condition_variable done;
-        bool ended = false;
-        std::thread watcher;
     };
 }
 
@@ -162,10 +115,7 @@ TEST (MessageLoop, AQuitAfterABoxEndsTheLoopWithoutWaitingForAnotherEvent)
         juce::MessageManager::getInstance()->stopDispatchLoop();
     });
 
-    WatchedPipe wakeUp;
-    LoopWaker waker (wakeUp, std::chrono::seconds (30));
+    // (a loop that sleeps instead ends the test program with a failure)
+    HangGuard guard ("the message loop after a quit that followed a box", std::chrono::seconds (30));
     juce::MessageManager::getInstance()->runDispatchLoop();
-    waker.loopEnded();
-
-    EXPECT_FALSE (waker.hadToWake) << "the loop slept after the quit until something woke it";
 }
